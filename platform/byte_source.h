@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace zelvan {
+
+// Where a reader's bytes come from: an open file, or memory in tests and fuzz targets.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Stores up to dst.size() next bytes at the start of dst and returns how many. Fewer than
+    // asked only at the end of the data or on a read error; 0 means nothing more will come.
+    virtual std::size_t read(std::span<std::byte> dst) = 0;
+
+    // Moves n bytes forward without delivering them. Returns how many of them the data really
+    // held (less than n when it ends inside the skip); costs nothing like reading them.
+    virtual std::uint64_t skip(std::uint64_t n) = 0;
+};
+
+// A source over bytes the caller keeps alive.
+class MemoryByteSource final : public ByteSource {
+public:
+    explicit MemoryByteSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
+
+    std::size_t read(std::span<std::byte> dst) override;
+    std::uint64_t skip(std::uint64_t n) override;
+
+private:
+    std::span<const std::byte> bytes_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace zelvan

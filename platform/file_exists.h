@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace zelvan {
+
+// The existence test of the analysis: true exactly when `path` names a regular file (links
+// followed). Folders, devices, FIFOs and sockets are refused like a missing file, so nothing
+// accepted can make a reader block. A path with a zero character names no file.
+bool FileExists(std::u16string_view path);
+
+}  // namespace zelvan

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_source.h"
+#include "results/run_result.h"
+
+namespace zelvan {
+
+// The run's result from the event list of the recording at the 8-bit path `path8`: the finish
+// time, else the count of events of type 0 as apples, else the empty result (also when the
+// file cannot be opened).
+RunResult ReadFinishResult(std::string_view path8);
+
+// The same from an already opened source.
+RunResult ReadFinishResultFrom(ByteSource& source);
+
+// "0" and the decimal text when value < 10 (signed: -5 gives "0-5"), else the decimal text.
+std::string TwoDigits(std::int32_t value);
+
+}  // namespace zelvan
