@@ -8,7 +8,7 @@ namespace zelvan {
 
 // Where a reader's bytes come from: an open file, or memory in tests and fuzz targets.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
 
     // Stores up to dst.size() next bytes at the start of dst and returns how many. Fewer than
@@ -22,13 +22,13 @@ public:
 
 // A source over bytes the caller keeps alive.
 class MemoryByteSource final : public ByteSource {
-public:
+  public:
     explicit MemoryByteSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
 
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
 
-private:
+  private:
     std::span<const std::byte> bytes_;
     std::size_t position_ = 0;
 };

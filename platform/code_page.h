@@ -10,7 +10,7 @@ namespace zelvan {
 // level names inside recordings. Read once at start-up and handed to whoever converts, so that
 // another code page can be plugged in without touching the callers.
 class CodePage {
-public:
+  public:
     virtual ~CodePage() = default;
 
     // UTF-16 to 8-bit, no flags: a character the code page lacks becomes its default
@@ -25,7 +25,7 @@ public:
 // UTF-8 (bad or truncated sequences, overlongs, surrogates, values above U+10FFFF) widens to
 // U+FFFD per maximal ill-formed subpart.
 class Utf8CodePage final : public CodePage {
-public:
+  public:
     std::string narrow(std::u16string_view text) const override;
     std::u16string widen(std::string_view text) const override;
 };

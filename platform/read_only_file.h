@@ -11,7 +11,7 @@ namespace zelvan {
 // links): a folder, device, FIFO or socket counts as a file that cannot be opened, so a reader
 // can never block on one. Closing errors are ignored.
 class ReadOnlyFile final : public ByteSource {
-public:
+  public:
     // nullptr when `path8` names no regular file that can be opened for reading. A path with
     // a zero byte names no file.
     static std::unique_ptr<ReadOnlyFile> open(std::string_view path8);
@@ -23,7 +23,7 @@ public:
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
 
-private:
+  private:
     explicit ReadOnlyFile(int fd) : fd_(fd) {}
     int fd_;
 };

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/byte_source.h"
+#include "platform/file_exists.h"
+#include "platform/read_only_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace zelvan {
+namespace {
+
+using testing::TempDir;
+using testing::Utf16Path;
+
+// Makes every kind of entry the existence test and the opener must tell apart.
+class FileKindsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        file = dir.write("run.rec", std::vector<unsigned char>{1, 2, 3});
+        folder = dir.path() / "runs.rec";
+        std::filesystem::create_directory(folder);
+        fifo = dir.path() / "pipe.rec";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        linkToFile = dir.path() / "link.rec";
+        std::filesystem::create_symlink(file, linkToFile);
+        linkToFolder = dir.path() / "folderlink.rec";
+        std::filesystem::create_directory_symlink(folder, linkToFolder);
+        dangling = dir.path() / "dangling.rec";
+        std::filesystem::create_symlink(dir.path() / "nowhere", dangling);
+        nonAscii = dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", std::vector<unsigned char>{7});
+    }
+
+    TempDir dir;
+    std::filesystem::path file, folder, fifo, linkToFile, linkToFolder, dangling, nonAscii;
+};
+
+TEST_F(FileKindsTest, ExistenceAcceptsExactlyRegularFilesAfterLinks) {
+    const struct {
+        std::u16string path;
+        bool exists;
+    } cases[] = {
+        {Utf16Path(file), true},
+        {Utf16Path(linkToFile), true},
+        {Utf16Path(nonAscii), true},
+        {Utf16Path(folder), false},
+        {Utf16Path(linkToFolder), false},
+        {Utf16Path(fifo), false},
+        {Utf16Path(dangling), false},
+        {Utf16Path(dir.path() / "missing.rec"), false},
+        {u"/dev/null", false},
+        {u"", false},
+        {Utf16Path(file) + u" ", false},
+        {u"\"" + Utf16Path(file) + u"\"", false},
+        // A zero character ends a C path; it must not make the prefix count as the path.
+        {Utf16Path(file) + std::u16string(1, u'\0') + u"x", false},
+        {Utf16Path(dir.path()) + u"/" + std::u16string(1, char16_t{0xD800}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        EXPECT_EQ(FileExists(c.path), c.exists);
+    }
+}
+
+TEST_F(FileKindsTest, OpensOnlyRegularFilesAndNeverBlocks) {
+    EXPECT_NE(ReadOnlyFile::open(file.string()), nullptr);
+    EXPECT_NE(ReadOnlyFile::open(linkToFile.string()), nullptr);
+    EXPECT_NE(ReadOnlyFile::open(nonAscii.string()), nullptr);
+    // A FIFO with no writer would block a plain open for ever.
+    EXPECT_EQ(ReadOnlyFile::open(fifo.string()), nullptr);
+    EXPECT_EQ(ReadOnlyFile::open(folder.string()), nullptr);
+    EXPECT_EQ(ReadOnlyFile::open(dangling.string()), nullptr);
+    EXPECT_EQ(ReadOnlyFile::open("/dev/zero"), nullptr);
+    EXPECT_EQ(ReadOnlyFile::open(""), nullptr);
+    EXPECT_EQ(ReadOnlyFile::open(file.string() + std::string(1, '\0')), nullptr);
+}
+
+TEST(ReadOnlyFileTest, RefusesASocket) {
+    TempDir dir;
+    const std::string path = (dir.path() / "socket.rec").string();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_FALSE(FileExists(Utf16Path(path)));
+    EXPECT_EQ(ReadOnlyFile::open(path), nullptr);
+    ::close(fd);
+}
+
+// The same reads and skips must behave alike on a file and on memory.
+TEST(ByteSourceTest, FileAndMemoryReadAndSkipAlike) {
+    std::vector<unsigned char> bytes(100);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<unsigned char>(i);
+    }
+    TempDir dir;
+    const auto path = dir.write("data.rec", bytes);
+    auto file = ReadOnlyFile::open(path.string());
+    ASSERT_NE(file, nullptr);
+    MemoryByteSource memory(std::as_bytes(std::span(bytes)));
+
+    for (ByteSource* source :
+         {static_cast<ByteSource*>(file.get()), static_cast<ByteSource*>(&memory)}) {
+        std::array<std::byte, 10> buffer{};
+        EXPECT_EQ(source->read(buffer), 10u);
+        EXPECT_EQ(buffer[9], std::byte{9});
+        EXPECT_EQ(source->skip(80), 80u);
+        EXPECT_EQ(source->read(buffer), 10u);
+        EXPECT_EQ(buffer[0], std::byte{90});
+        EXPECT_EQ(source->skip(5), 0u);  // nothing left to skip
+        EXPECT_EQ(source->read(buffer), 0u);
+    }
+}
+
+TEST(ByteSourceTest, SkipPastTheEndReportsWhatWasThere) {
+    std::vector<unsigned char> bytes(10, 0xAB);
+    TempDir dir;
+    auto file = ReadOnlyFile::open(dir.write("short.rec", bytes).string());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->skip(0xFFFFFFFFull), 10u);
+    std::array<std::byte, 4> buffer{};
+    EXPECT_EQ(file->read(buffer), 0u);
+}
+
+}  // namespace
+}  // namespace zelvan

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zelvan::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` to `name` inside the folder and returns the file's full path.
+    std::filesystem::path write(const std::string& name, std::span<const std::byte> bytes) const;
+    std::filesystem::path write(const std::string& name,
+                                const std::vector<unsigned char>& bytes) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The UTF-16 text of a path that is valid UTF-8 (all the tests use).
+std::u16string Utf16Path(const std::filesystem::path& path);
+
+}  // namespace zelvan::testing
