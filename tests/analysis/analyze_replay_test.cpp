@@ -1,0 +1,312 @@
+#include "analysis/analyze_replay.h"
+
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace zelvan {
+namespace {
+
+using testing::RecordingBytes;
+using testing::RecordingSpec;
+using testing::TempDir;
+using testing::TimeForHundredths;
+using testing::Utf16Path;
+
+const std::u16string kRefusedLevel = u"Level: ";
+const std::u16string kRefusedTime = u"Time: ";
+const std::u16string kRefusedPoints = u"Points: ";
+const std::u16string kEmptyResultTime = u"Time:             ";  // "Time: " and twelve blanks
+const std::u16string kWrongLevel = u"Points: ERROR: WRONG LEVEL! NO POINTS!";
+const std::u16string kOutsideWindow =
+    u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!";
+
+RecordingSpec FinishedRun(std::uint32_t hundredths, std::string level = "QWQUU001.LEV") {
+    RecordingSpec spec;
+    spec.levelName = std::move(level);
+    spec.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
+    return spec;
+}
+
+// Scores in these tests are known only if no 30-byte block happens to start with a byte that
+// counts; the fixtures are checked for that rather than trusted.
+std::vector<unsigned char> WithoutCountingBlocks(std::vector<unsigned char> bytes) {
+    for (std::size_t at = 0; at + 30 <= bytes.size(); at += 30) {
+        EXPECT_FALSE(bytes[at] > 90 && bytes[at] < 100) << "fixture block at " << at << " counts";
+    }
+    return bytes;
+}
+
+AnalysisReport Analyze(const std::u16string& path) {
+    return AnalyzeReplay(path, Utf8CodePage());
+}
+
+TEST(AnalyzeReplayTest, AcceptsExistingFilesWithARecMarkAnywhere) {
+    TempDir dir;
+    const auto bytes = WithoutCountingBlocks(RecordingBytes(FinishedRun(1537)));
+    for (const char* name : {"run.rec", "run.REC", "run.Rec", "run.rec.bak", "my.records/run.dat",
+                             "run.dat", "a b.rec"}) {
+        dir.write(name, bytes);
+    }
+    std::filesystem::create_directory(dir.path() / "runs.rec");
+    const std::u16string base = Utf16Path(dir.path()) + u"/";
+
+    const struct {
+        std::u16string path;
+        bool accepted;
+    } cases[] = {
+        {base + u"run.rec", true},
+        {base + u"run.REC", true},
+        {base + u"run.rec.bak", true},         // the mark need not end the path
+        {base + u"my.records/run.dat", true},  // nor stand in the file name
+        {base + u"a b.rec", true},
+        {base + u"run.Rec", false},  // the search is case-sensitive
+        {base + u"run.dat", false},
+        {base + u"runs.rec", false},  // a folder
+        {base + u"missing.rec", false},
+        {base + u"run.rec ", false},           // nothing is trimmed
+        {u"\"" + base + u"run.rec\"", false},  // nor unquoted
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        const AnalysisReport report = Analyze(c.path);
+        if (c.accepted) {
+            EXPECT_EQ(report.levelLine, u"Level: QWQUU001.LEV");
+            EXPECT_EQ(report.timeLine, u"Time:      0:15,37");
+            EXPECT_EQ(report.pointsLine, u"Points: 100");
+        } else {
+            EXPECT_EQ(report, (AnalysisReport{kRefusedLevel, kRefusedTime, kRefusedPoints}));
+        }
+    }
+}
+
+TEST(AnalyzeReplayTest, VerdictsDecideThePointsLine) {
+    const auto apples = [](int count) {
+        RecordingSpec spec;
+        for (int i = 0; i < count; ++i) {
+            spec.events.push_back({1.0 + i, 0});
+        }
+        spec.events.push_back({100.0, 4});  // a later event with another time: no finish
+        return spec;
+    };
+    RecordingSpec unfinished;
+    unfinished.events = {{1.0, 3}, {2.0, 5}};
+
+    const struct {
+        const char* name;
+        RecordingSpec spec;
+        std::u16string level;
+        std::u16string time;
+        std::u16string points;
+    } cases[] = {
+        {"inside", FinishedRun(1537), u"Level: QWQUU001.LEV", u"Time:      0:15,37",
+         u"Points: 100"},
+        {"9.99 s", FinishedRun(999), u"Level: QWQUU001.LEV", u"Time:      0:09,99", kOutsideWindow},
+        {"10.00 s", FinishedRun(1000), u"Level: QWQUU001.LEV", u"Time:      0:10,00",
+         u"Points: 100"},
+        {"20.00 s", FinishedRun(2000), u"Level: QWQUU001.LEV", u"Time:      0:20,00",
+         u"Points: 100"},
+        {"20.01 s", FinishedRun(2001), u"Level: QWQUU001.LEV", u"Time:      0:20,01",
+         kOutsideWindow},
+        {"1:15.00", FinishedRun(7500), u"Level: QWQUU001.LEV", u"Time:      1:15,00",
+         kOutsideWindow},
+        {"apples", apples(3), u"Level: QWQUU001.LEV", u"Time:     3 apples", kOutsideWindow},
+        {"empty result", unfinished, u"Level: QWQUU001.LEV", kEmptyResultTime, u"Points: 100"},
+        {"level case", FinishedRun(1537, "qwquu001.lev"), u"Level: qwquu001.lev",
+         u"Time:      0:15,37", kWrongLevel},
+        {"wrong level and time", FinishedRun(999, "OTHER.LEV"), u"Level: OTHER.LEV",
+         u"Time:      0:09,99", kWrongLevel},
+        {"no level name", FinishedRun(1537, ""), kRefusedLevel, kEmptyResultTime, kWrongLevel},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.write("run.rec", WithoutCountingBlocks(RecordingBytes(c.spec)));
+        EXPECT_EQ(Analyze(Utf16Path(path)), (AnalysisReport{c.level, c.time, c.points}));
+    }
+}
+
+TEST(AnalyzeReplayTest, PointsComeFromTheBlocksOfAnAcceptedRun) {
+    RecordingSpec spec = FinishedRun(1537);
+    spec.frameCount = 3;  // frame bytes 32..116 hold the blocks at 60 and 90
+    auto bytes = RecordingBytes(spec);
+    bytes[60] = 99;
+    bytes[90] = 99;
+    TempDir dir;
+    const auto path = dir.write("run.rec", bytes);
+    EXPECT_EQ(Analyze(Utf16Path(path)).pointsLine, u"Points: 104");
+}
+
+TEST(AnalyzeReplayTest, SinkGetsEachLineOnceInOrderAndMatchesTheReport) {
+    TempDir dir;
+    const auto scoring = dir.write("scoring.rec", RecordingBytes(FinishedRun(1537)));
+    const auto wrongLevel = dir.write("wrong.rec", RecordingBytes(FinishedRun(1537, "X.LEV")));
+    const auto outside = dir.write("outside.rec", RecordingBytes(FinishedRun(999)));
+    for (const auto& path : {scoring, wrongLevel, outside, dir.path() / "missing.rec"}) {
+        SCOPED_TRACE(path.string());
+        std::vector<std::pair<ReportLine, std::u16string>> calls;
+        const AnalysisReport report = AnalyzeReplay(
+            Utf16Path(path), Utf8CodePage(),
+            [&](ReportLine line, const std::u16string& text) { calls.emplace_back(line, text); });
+        const std::vector<std::pair<ReportLine, std::u16string>> expected = {
+            {ReportLine::level, report.levelLine},
+            {ReportLine::time, report.timeLine},
+            {ReportLine::points, report.pointsLine},
+        };
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(Analyze(Utf16Path(path)), report);  // the sink changes nothing
+    }
+}
+
+// The sink runs between the readers' openings, which makes it the natural place to take the
+// file away from under the analysis.
+TEST(AnalyzeReplayTest, FileThatVanishesBetweenOpeningsGivesDefinedLines) {
+    const struct {
+        ReportLine removeAfter;
+        AnalysisReport expected;
+    } cases[] = {
+        {ReportLine::level, {u"Level: QWQUU001.LEV", kEmptyResultTime, u"Points: 0"}},
+        {ReportLine::time, {u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 0"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.write("run.rec", RecordingBytes(FinishedRun(1537)));
+        const AnalysisReport report = AnalyzeReplay(Utf16Path(path), Utf8CodePage(),
+                                                    [&](ReportLine line, const std::u16string&) {
+                                                        if (line == c.removeAfter) {
+                                                            std::filesystem::remove(path);
+                                                        }
+                                                    });
+        EXPECT_EQ(report, c.expected);
+    }
+}
+
+// Counts what the kernel saw happen to the file: opens, and any kind of write.
+class FileWatch {
+  public:
+    explicit FileWatch(const std::filesystem::path& path)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_, path.c_str(),
+                            IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_ATTRIB);
+    }
+    ~FileWatch() { ::close(fd_); }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    struct Counts {
+        int opens = 0;
+        int readOnlyCloses = 0;
+        int writes = 0;
+    };
+    Counts drain() const {
+        Counts counts;
+        alignas(inotify_event) std::array<char, 4096> buffer{};
+        ssize_t got = 0;
+        while ((got = ::read(fd_, buffer.data(), buffer.size())) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event{};
+                std::memcpy(&event, buffer.data() + at, sizeof event);
+                counts.opens += (event.mask & IN_OPEN) != 0;
+                counts.readOnlyCloses += (event.mask & IN_CLOSE_NOWRITE) != 0;
+                counts.writes += (event.mask & (IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB)) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+            }
+        }
+        return counts;
+    }
+
+  private:
+    int fd_;
+};
+
+TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
+    const struct {
+        const char* name;
+        RecordingSpec spec;
+        int opens;
+    } cases[] = {
+        {"scoring", FinishedRun(1537), 3},
+        {"wrong level", FinishedRun(1537, "X.LEV"), 2},
+        {"outside window", FinishedRun(2001), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto bytes = RecordingBytes(c.spec);
+        const auto path = dir.write("run.rec", bytes);
+        const auto before = std::filesystem::last_write_time(path);
+        const FileWatch watch(path);
+
+        Analyze(Utf16Path(path));
+
+        const FileWatch::Counts counts = watch.drain();
+        EXPECT_EQ(counts.opens, c.opens);
+        EXPECT_EQ(counts.readOnlyCloses, c.opens);
+        EXPECT_EQ(counts.writes, 0);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(path), before);
+    }
+}
+
+TEST(AnalyzeReplayTest, RefusedPathIsNeverOpened) {
+    TempDir dir;
+    const auto path = dir.write("run.dat", RecordingBytes(FinishedRun(1537)));
+    const FileWatch watch(path);
+    Analyze(Utf16Path(path));
+    EXPECT_EQ(watch.drain().opens, 0);
+}
+
+TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
+    TempDir dir;
+    const auto path =
+        dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", RecordingBytes(FinishedRun(1537)));
+    const std::u16string text = Utf16Path(dir.path()) + u"/z\u00E1vod \U0001F422.rec";
+    EXPECT_EQ(Analyze(text),
+              (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
+}
+
+// A code page that lacks everything beyond ASCII, as a narrow code page would: the existence
+// test still finds the file by its UTF-16 path, while the readers open the narrowed path.
+class AsciiCodePage final : public CodePage {
+  public:
+    std::string narrow(std::u16string_view text) const override {
+        std::string out;
+        for (const char16_t c : text) {
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+        }
+        return out;
+    }
+    std::u16string widen(std::string_view text) const override {
+        std::u16string out;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += byte < 0x80 ? char16_t{byte} : u'\uFFFD';
+        }
+        return out;
+    }
+};
+
+TEST(AnalyzeReplayTest, ReadersOpenTheCodePageFormOfThePath) {
+    TempDir dir;
+    dir.write("\xC3\xA1.rec", RecordingBytes(FinishedRun(1537)));
+    const std::u16string path = Utf16Path(dir.path()) + u"/\u00E1.rec";
+    EXPECT_EQ(AnalyzeReplay(path, AsciiCodePage()),
+              (AnalysisReport{kRefusedLevel, kEmptyResultTime, kWrongLevel}));
+}
+
+}  // namespace
+}  // namespace zelvan
