@@ -1,0 +1,11 @@
+#include <unistd.h>
+
+#include <iostream>
+
+#include "tools/judge/judge_command.h"
+
+int main(int argc, char** argv) {
+    // Nothing here mixes C and C++ output; unsynchronised streams write a large batch faster.
+    std::ios::sync_with_stdio(false);
+    return zelvan::RunJudge(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+}
