@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/byte_source.h"
+#include "recording/recording_layout.h"
 
 namespace zelvan::recording {
 
@@ -13,8 +16,8 @@ namespace zelvan::recording {
 // destination and fails the stream for good; every later read stores nothing. Readers decide
 // on what their variables hold, not on the stream state.
 class RecordingStream {
-public:
-    explicit RecordingStream(ByteSource& source) : source_(source) {}
+  public:
+    explicit RecordingStream(ByteSource& source);
 
     bool failed() const { return failed_; }
 
@@ -27,17 +30,31 @@ public:
     // Behaves as n one-byte reads whose bytes are dropped, without reading them.
     void skip(std::uint64_t n);
 
-private:
-    // Refills the buffer; false when the source has nothing more.
+    // One source read fills this much, so that a 16-byte event costs no system call of its own.
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  private:
+    // Refills the empty buffer; false when the source has nothing more.
     bool refill();
 
     ByteSource& source_;
     bool failed_ = false;
-    // Buffered so that a 16-byte event costs no system call of its own.
-    static constexpr std::size_t kBufferSize = 64 * 1024;
-    std::byte buffer_[kBufferSize];
+    // On the heap: readers keep a stream on the stack, and 64 KiB frames hurt fuzzers and threads.
+    std::unique_ptr<std::byte[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };
+
+// What both header readers take from the first 32 bytes. Starts zeroed, so that positions no
+// read reached end the name.
+struct RecordingHeader {
+    std::uint32_t frameCount = 0;
+    std::array<std::byte, kLevelFileNameSize> levelFileName{};
+};
+
+// Reads frameCount, then headerBlock, headerWord and levelFileName all into the start of the
+// one name buffer, so that a header cut short leaves the earlier fields' bytes where the later
+// ones did not reach.
+void ReadHeader(RecordingStream& stream, RecordingHeader& header);
 
 }  // namespace zelvan::recording

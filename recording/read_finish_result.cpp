@@ -1,0 +1,129 @@
+#include "recording/read_finish_result.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "platform/read_only_file.h"
+#include "recording/extended_arithmetic.h"
+#include "recording/recording_layout.h"
+#include "recording/recording_stream.h"
+
+namespace zelvan {
+
+namespace {
+
+// The event variables keep their values from one event to the next, and a read that stops
+// early changes only the low-order bytes it got. `type` starts with all bits set so that a file
+// ending before a whole type was read never counts an event of type 0.
+struct HeldEvent {
+    double time = 0.0;
+    std::array<std::byte, 4> detail{};
+    std::uint32_t type = 0xFFFFFFFFu;
+};
+
+struct ScanState {
+    double finishTime = -1.0;
+    // Wider than the 32-bit count of the rules so that repeated events cannot overflow it.
+    std::int64_t typeZeroCount = 0;
+};
+
+// One iteration of the scan on the held event. The comparison is the numeric one: +0 equals
+// -0, and a NaN equals nothing, not even itself.
+void ApplyEvent(const HeldEvent& event, ScanState& state) {
+    if (event.type == 0) {
+        state.finishTime = event.time;
+        ++state.typeZeroCount;
+    }
+    if (event.time != state.finishTime) {
+        state.finishTime = -1.0;
+    }
+}
+
+ScanState ScanEvents(recording::RecordingStream& stream, std::uint32_t eventCount) {
+    ScanState state;
+    HeldEvent event;
+    for (std::uint32_t done = 0; done < eventCount; ++done) {
+        if (stream.failed()) {
+            // Every iteration from here reads nothing and applies the same held event. Applying
+            // it once settles finishTime for good (a second application changes nothing), so
+            // the rest only add to the count, and a lying count costs no time.
+            const std::uint32_t remaining = eventCount - done;
+            ApplyEvent(event, state);
+            if (event.type == 0) {
+                state.typeZeroCount += remaining - 1;
+            }
+            break;
+        }
+        stream.readF64(event.time);
+        stream.read(event.detail);
+        stream.readU32(event.type);
+        ApplyEvent(event, state);
+    }
+    return state;
+}
+
+// The count as the signed 32-bit value of the rules. It can pass 2^31 - 1 only by repeating a
+// held event of type 0 past the end of the file (or by a file of 32 GiB of events); it then
+// saturates, so that a count stays positive whenever an event of type 0 was seen, rather than
+// wrapping to a negative count that would claim none was. Either way no such count is a
+// result: any count above 50 reads as the empty result.
+std::int32_t CountAsInt32(std::int64_t count) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
+RunResult ResultFromFinishTime(double finishTime) {
+    const std::int32_t total = extended::HundredthsFromTime(finishTime);
+    // Truncating division: a wrapped, negative total gives parts with minus signs.
+    const std::int32_t minutes = total / 6000;
+    const std::int32_t seconds = (total / 100) % 60;
+    const std::int32_t hundredths = total % 100;
+    return RunResult::fromText(TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" +
+                               TwoDigits(hundredths));
+}
+
+}  // namespace
+
+RunResult ReadFinishResult(std::string_view path8) {
+    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path8);
+    if (!file) {
+        return {};
+    }
+    return ReadFinishResultFrom(*file);
+}
+
+RunResult ReadFinishResultFrom(ByteSource& source) {
+    recording::RecordingStream stream(source);
+    recording::RecordingHeader header;
+    recording::ReadHeader(stream, header);
+    // The raw first byte decides: a name of blanks is not empty here.
+    if (header.levelFileName[0] == std::byte{0}) {
+        return {};
+    }
+
+    // Modulo 2^32 on purpose: a huge frameCount may wrap to a short skip.
+    const std::uint32_t frameAreaSize = static_cast<std::uint32_t>(
+        recording::kFrameRecordSize * header.frameCount + recording::kFrameAreaTrailer);
+    stream.skip(frameAreaSize);
+    std::uint32_t eventCount = 0;
+    stream.readU32(eventCount);
+
+    const ScanState state = ScanEvents(stream, eventCount);
+    // -0.0 counts as a finish at zero.
+    if (state.finishTime >= 0.0) {
+        return ResultFromFinishTime(state.finishTime);
+    }
+    const std::int32_t typeZeroCount = CountAsInt32(state.typeZeroCount);
+    if (typeZeroCount > 0) {
+        return RunResult::fromText(std::to_string(typeZeroCount));
+    }
+    return {};
+}
+
+std::string TwoDigits(std::int32_t value) {
+    // Signed on purpose: a negative value gets the "0" too.
+    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+}  // namespace zelvan
