@@ -1,0 +1,61 @@
+#include "app/run_application.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/main_icon.h"
+#include "app/tform1.h"
+#include "app/tform2.h"
+#include "app/zelvan_application.h"
+#include "platform/code_page.h"
+
+zelvan::TForm1* Form1 = nullptr;
+zelvan::TForm2* Form2 = nullptr;
+
+namespace {
+
+void Report(const zelvan::ZelvanApplication* application, const QString& message) {
+    if (application != nullptr) {
+        application->showException(message);
+    } else {
+        std::cerr << message.toLocal8Bit().constData() << '\n';
+    }
+}
+
+}  // namespace
+
+namespace zelvan {
+
+int RunApplication(char* programPath) {
+    int argc = 1;
+    char* argv[] = {programPath, nullptr};
+    // Declared outside the guard so that the exception box still has its application, and the
+    // forms go before the application object and the code page they use.
+    std::unique_ptr<ZelvanApplication> application;
+    std::unique_ptr<CodePage> codePage;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    try {
+        application = std::make_unique<ZelvanApplication>(argc, argv);
+        QApplication::setWindowIcon(MainIcon());
+        // Every parentless window already has its own task-bar button under Qt, so the main
+        // window needs no setting for it.
+        codePage = ReadSystemCodePage();
+        form1 = std::make_unique<TForm1>(*codePage);
+        Form1 = form1.get();
+        form2 = std::make_unique<TForm2>();
+        Form2 = form2.get();
+        form1->show();
+        ZelvanApplication::exec();
+    } catch (const std::exception& e) {
+        Report(application.get(), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Report(application.get(), QString());
+    }
+    Form2 = nullptr;
+    Form1 = nullptr;
+    return 0;
+}
+
+}  // namespace zelvan
