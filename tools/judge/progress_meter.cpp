@@ -14,7 +14,7 @@ ProgressMeter::~ProgressMeter() {
 
 void ProgressMeter::advance() {
     ++done_;
-    if (enabled_ && done_ >= nextDraw_) {
+    if (enabled_ && (done_ >= nextDraw_ || done_ == total_)) {
         draw();
         nextDraw_ = done_ + total_ / 100 + 1;
     }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zelvan::judge_test {
+
+struct Event {
+    double time;
+    unsigned type;
+};
+
+// A complete recording: one frame, the given level name and events, padded with zero bytes to
+// 90 bytes. Its 30-byte blocks start with 1 (the frame count), the name's 11th byte and, at
+// offset 60 inside the frame area, `scoreByte`: so a 99 there scores "102" and a 0 "100".
+std::string RecordingBytes(std::string_view level, const std::vector<Event>& events,
+                           unsigned char scoreByte = 99);
+
+// A fresh folder under the test temp folder, removed with all it holds at the end.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Writes `bytes` at `relative`, creating the folders on the way.
+    void write(const std::string& relative, std::string_view bytes) const;
+    void makeFolder(const std::string& relative) const;
+    void makeLink(const std::string& relative, const std::string& target) const;
+
+  private:
+    std::string path_;
+};
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the judge command with `arguments` in the folder `workingFolder`, no shell involved.
+ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,
+                              const std::string& workingFolder);
+
+}  // namespace zelvan::judge_test

@@ -1,0 +1,213 @@
+// Runs the built zelvan-judge as a process on folders of recordings made here, and checks its
+// exact output and exit status.
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/judge/judge_fixture.h"
+
+namespace zelvan::judge_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// runs/
+//   alias.rec -> good.rec       a link to a file is judged like the file
+//   folder.rec/data.bin         the mark may stand in a folder name
+//   good.rec                    right level, 15.49 s, scores 102
+//   mixed.Rec, notes.txt        skipped: no ".rec" or ".REC"
+//   nested/slow.REC             right level, 6.86 s: outside the window
+//   loop -> .                   a link to a folder is not walked into
+//   wrong.rec                   the level name in lower case
+class JudgeProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string inWindow = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+        temp_.write("runs/good.rec", inWindow);
+        temp_.makeLink("runs/alias.rec", "good.rec");
+        temp_.write("runs/wrong.rec", RecordingBytes("qwquu001.lev", {{6.77, 0}}));
+        temp_.write("runs/nested/slow.REC", RecordingBytes("QWQUU001.LEV", {{3.0, 0}}));
+        // One finish at 2.0, then a later event at another time: not finished, 1 apple.
+        temp_.write("runs/folder.rec/data.bin",
+                    RecordingBytes("QWQUU001.LEV", {{2.0, 0}, {3.0, 5}}));
+        temp_.write("runs/mixed.Rec", inWindow);
+        temp_.write("runs/notes.txt", inWindow);
+        temp_.makeLink("runs/loop", ".");
+    }
+
+    ProcessResult judge(const std::vector<std::string>& arguments) const {
+        return RunJudgeProcess(arguments, temp_.path());
+    }
+
+    TempFolder temp_;
+};
+
+TEST_F(JudgeProcessTest, TextFormatShowsTheWindowLinesPerRecording) {
+    const ProcessResult result = judge({"runs", "missing.rec"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, IsEmpty());
+    EXPECT_EQ(result.out,
+              "runs/alias.rec\n"
+              "Level: QWQUU001.LEV\n"
+              "Time:      0:15,49\n"
+              "Points: 102\n"
+              "\n"
+              "runs/folder.rec/data.bin\n"
+              "Level: QWQUU001.LEV\n"
+              "Time:      1 apple\n"
+              "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!\n"
+              "\n"
+              "runs/good.rec\n"
+              "Level: QWQUU001.LEV\n"
+              "Time:      0:15,49\n"
+              "Points: 102\n"
+              "\n"
+              "runs/nested/slow.REC\n"
+              "Level: QWQUU001.LEV\n"
+              "Time:      0:06,86\n"
+              "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!\n"
+              "\n"
+              "runs/wrong.rec\n"
+              "Level: qwquu001.lev\n"
+              "Time:      0:15,49\n"
+              "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+              "\n"
+              "missing.rec\n"
+              "Level: \n"
+              "Time: \n"
+              "Points: \n");
+}
+
+TEST_F(JudgeProcessTest, TsvFormatHasOneEscapedRowPerRecording) {
+    // A file argument is judged as given, whatever its name: this one has no mark and a tab.
+    temp_.write("odd\tname.bin", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    const ProcessResult result =
+        judge({"--format", "tsv", "runs/nested", "runs/good.rec", "runs/wrong.rec", "odd\tname.bin",
+               "runs/folder.rec/data.bin"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "path\tlevel\tresult\tpoints\n"
+              "runs/nested/slow.REC\tQWQUU001.LEV\t0:06,86\ttime outside window\n"
+              "runs/good.rec\tQWQUU001.LEV\t0:15,49\t102\n"
+              "runs/wrong.rec\tqwquu001.lev\t0:15,49\twrong level\n"
+              "odd\\tname.bin\t\t\trefused\n"
+              "runs/folder.rec/data.bin\tQWQUU001.LEV\t1 apple\ttime outside window\n");
+}
+
+TEST_F(JudgeProcessTest, JsonFormatIsOneObjectPerLine) {
+    const ProcessResult result =
+        judge({"--format=json", "runs/good.rec", "runs/wrong.rec", "runs/nested/slow.REC", "runs"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string good =
+        R"({"path":"runs/good.rec","level":"QWQUU001.LEV","result":"0:15,49","points":102,)"
+        R"("verdict":"scored"})";
+    EXPECT_THAT(result.out,
+                ::testing::StartsWith(
+                    good + "\n" +
+                    R"({"path":"runs/wrong.rec","level":"qwquu001.lev","result":"0:15,49",)"
+                    R"("points":null,"verdict":"wrong level"})"
+                    "\n"
+                    R"({"path":"runs/nested/slow.REC","level":"QWQUU001.LEV",)"
+                    R"("result":"0:06,86","points":null,"verdict":"time outside window"})"
+                    "\n"));
+    EXPECT_THAT(result.out, HasSubstr(R"({"path":"runs/alias.rec","level":"QWQUU001.LEV")"));
+}
+
+TEST_F(JudgeProcessTest, JsonRefusalHasNullFields) {
+    const ProcessResult result = judge({"--format", "json", "runs/notes.txt", "runs"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out,
+                ::testing::StartsWith(R"({"path":"runs/notes.txt","level":null,"result":null,)"
+                                      R"("points":null,"verdict":"refused"})"
+                                      "\n"));
+}
+
+TEST_F(JudgeProcessTest, EmptyFolderGivesNoRecords) {
+    temp_.makeFolder("empty");
+    const struct {
+        const char* format;
+        const char* out;
+    } cases[] = {
+        {"text", ""},
+        {"tsv", "path\tlevel\tresult\tpoints\n"},
+        {"json", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ProcessResult result = judge({"--format", c.format, "empty"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
+    temp_.write("bad/run\xff.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp_.write("bad/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    const ProcessResult result = judge({"--format", "tsv", "bad", "direct\xfe.rec"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "path\tlevel\tresult\tpoints\n"
+              "bad/fine.rec\tQWQUU001.LEV\t0:15,49\t102\n");
+    EXPECT_THAT(result.err, HasSubstr("bad/run\xff.rec: the name is not valid"));
+    EXPECT_THAT(result.err, HasSubstr("direct\xfe.rec: the name is not valid"));
+}
+
+TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root; the library test covers this";
+    }
+    temp_.write("runs/locked/hidden.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    ASSERT_EQ(chmod((temp_.path() + "/runs/locked").c_str(), 0), 0);
+    const ProcessResult result = judge({"--format", "tsv", "runs"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("runs/locked: cannot read folder"));
+    EXPECT_THAT(result.out, HasSubstr("runs/good.rec\t"));
+}
+
+TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* outHas;  // nullptr: stdout must stay empty
+        const char* errHas;  // nullptr: stderr must stay empty
+    } cases[] = {
+        {{"--help"}, 0, "Exit status:", nullptr},
+        {{"--version"}, 0, "zelvan-judge " ZELVAN_PROJECT_VERSION "\n", nullptr},
+        {{}, 2, nullptr, "no paths given"},
+        {{"--format", "tsv"}, 2, nullptr, "no paths given"},
+        {{"--format", "xml", "runs"}, 2, nullptr, "unknown format \"xml\""},
+        {{"--format"}, 2, nullptr, "--format"},
+        {{"--bogus", "runs"}, 2, nullptr, "--bogus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProcessResult result = judge(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        if (c.outHas != nullptr) {
+            EXPECT_THAT(result.out, HasSubstr(c.outHas));
+        } else {
+            EXPECT_THAT(result.out, IsEmpty());
+        }
+        if (c.errHas != nullptr) {
+            EXPECT_THAT(result.err, HasSubstr(c.errHas));
+        } else {
+            EXPECT_THAT(result.err, IsEmpty());
+        }
+    }
+}
+
+TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
+    temp_.write("-x.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    const ProcessResult result = judge({"--format", "tsv", "--", "-x.rec"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "path\tlevel\tresult\tpoints\n-x.rec\tQWQUU001.LEV\t0:15,49\t102\n");
+}
+
+}  // namespace
+}  // namespace zelvan::judge_test
