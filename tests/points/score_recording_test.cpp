@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <span>
+#include <vector>
+
+#include "platform/byte_source.h"
+#include "recording/compute_points.h"
+#include "tests/points/block_bytes.h"
+
+namespace zelvan {
+namespace {
+
+using testing::Blocks;
+using Bytes = std::vector<unsigned char>;
+
+// Serves bytes from memory, counts what it delivered, and can fail with a short read after a
+// given number of bytes, as a read error would.
+class ScriptedSource final : public ByteSource {
+  public:
+    ScriptedSource(const Bytes& bytes, std::size_t failAt) : bytes_(bytes), failAt_(failAt) {}
+
+    std::size_t read(std::span<std::byte> dst) override {
+        ++reads_;
+        if (failed_) {
+            return 0;
+        }
+        const std::size_t end = std::min(bytes_.size(), failAt_);
+        const std::size_t n = std::min(dst.size(), end - position_);
+        std::memcpy(dst.data(), bytes_.data() + position_, n);
+        position_ += n;
+        failed_ = n < dst.size();
+        return n;
+    }
+    std::uint64_t skip(std::uint64_t) override { return 0; }
+
+    std::size_t delivered() const { return position_; }
+    int reads() const { return reads_; }
+
+  private:
+    const Bytes& bytes_;
+    std::size_t failAt_;
+    std::size_t position_ = 0;
+    int reads_ = 0;
+    bool failed_ = false;
+};
+
+std::uint32_t Score(const Bytes& bytes) {
+    MemoryByteSource source(std::as_bytes(std::span(bytes)));
+    return ScoreRecording(source);
+}
+
+// Blocks that straddle the boundaries of the reader's chunks, for any chunk size from 64 KiB
+// to 1 MiB, each begin with 99: 19 of them give 147, and a block lost or counted twice changes
+// that.
+TEST(ScoreRecording, BlocksAcrossChunkBoundariesCountOnce) {
+    constexpr std::size_t kBlocks = 200000;  // 6 MB
+    // Boundaries of larger chunks that are powers of two are boundaries of 64 KiB chunks too.
+    std::set<std::size_t> straddling;
+    for (std::size_t boundary = 65536; straddling.size() < 19; boundary += 65536) {
+        if (boundary % 30 != 0) {
+            straddling.insert(boundary / 30);
+        }
+    }
+    ASSERT_EQ(straddling.size(), 19u);
+    Bytes firstBytes(kBlocks, 0);
+    for (const std::size_t block : straddling) {
+        firstBytes[block] = 99;
+    }
+    const Bytes bytes = Blocks(firstBytes, 99);
+    EXPECT_EQ(Score(bytes), 147u);
+
+    // The file ends one byte short of completing the last of them: 18 count.
+    const Bytes cut(bytes.begin(),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(*straddling.rbegin() * 30 + 29));
+    EXPECT_EQ(Score(cut), 144u);
+}
+
+TEST(ScoreRecording, AShortReadEndsTheScanLikeTheEndOfTheFile) {
+    const Bytes bytes = Blocks(Bytes(1000, 99));  // 30000 bytes: 150 if all were read
+    const struct {
+        std::size_t failAt;
+        std::uint32_t score;
+    } cases[] = {
+        {0, 100}, {29, 100}, {30, 102}, {59, 102}, {60, 104}, {19 * 30 + 29, 147},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        ScriptedSource source(bytes, c.failAt);
+        EXPECT_EQ(ScoreRecording(source), c.score);
+        EXPECT_EQ(source.reads(), 1) << "nothing is read after a short read";
+    }
+}
+
+TEST(ScoreRecording, StopsReadingOnceTheFactorIsSettled) {
+    // 99s overflow the factor to infinity after some 71000 blocks (2.1 MB); 91s take it into
+    // the smallest subnormals after some 10100 blocks (0.3 MB), where it gets stuck above zero
+    // but can never grow again. A 4.5 MB file is never read to its end.
+    const struct {
+        unsigned char firstByte;
+        std::uint32_t score;
+    } cases[] = {{99, 150}, {91, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.firstByte));
+        const Bytes bytes = Blocks(Bytes(150000, c.firstByte));
+        ScriptedSource source(bytes, bytes.size());
+        EXPECT_EQ(ScoreRecording(source), c.score);
+        EXPECT_LT(source.delivered(), 2700000u);
+    }
+}
+
+}  // namespace
+}  // namespace zelvan
