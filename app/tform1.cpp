@@ -1,7 +1,12 @@
 #include "app/tform1.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QResizeEvent>
+#include <QUrl>
+#include <optional>
 
 #include "analysis/analyze_replay.h"
 #include "app/design_font.h"
@@ -15,6 +20,19 @@ namespace {
 void SetCaption(QLabel& label, const QString& text) {
     label.setText(text);
     label.resize(label.sizeHint());
+}
+
+// The first local file among the dropped items; links to other machines are not paths.
+std::optional<QString> DroppedLocalFile(const QMimeData* data) {
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -35,11 +53,28 @@ TForm1::TForm1(const CodePage& codePage, QWidget* parent)
     anchors_.follow(*ui_->Button1);
     anchors_.stretch(*ui_->Button2);
 
+    // The edit box would insert a dropped file's URL as text; the form takes the drop instead.
+    ui_->Edit1->setAcceptDrops(false);
+    setAcceptDrops(true);
+
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedLocalFile(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (const std::optional<QString> path = DroppedLocalFile(event->mimeData())) {
+        ui_->Edit1->setText(*path);
+        event->acceptProposedAction();
+    }
+}
 
 void TForm1::Button1Click() {
     if (openDialog1_.run()) {

@@ -35,6 +35,9 @@ class TForm1 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A file dropped from a file manager fills the edit box as "Select..." would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QLabel& LineLabel(ReportLine line) const;

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/main_icon.h"
+#include "app/zelvan_application.h"
+#include "app_test_support.h"
+
+namespace zelvan {
+namespace {
+
+TEST(ApplicationTitleTest, IsTheFileNameUpToItsFirstFullStopWithAllButTheFirstInLowerCase) {
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/usr/bin/ZelvanCup", "Zelvancup"},
+        {"/opt/ZELVAN/ZELVANCUP.EXE", "Zelvancup"},
+        {"zelvan.cup.v2", "zelvan"},
+        {"/a.b/Tool", "Tool"},
+        {"/bin/.hidden", ""},
+        {"/bin/éLAN", "élan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title));
+    }
+}
+
+TEST(ApplicationTest, TitleComesFromTheRunningExecutable) {
+    EXPECT_EQ(testing::App().title(), "app_test");
+}
+
+TEST(MainIconTest, HoldsTheFiveSizes) {
+    const QList<QSize> sizes = MainIcon().availableSizes();
+    for (int size : {32, 48, 64, 96, 128}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+    }
+}
+
+}  // namespace
+}  // namespace zelvan

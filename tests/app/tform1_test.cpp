@@ -1,0 +1,346 @@
+#include "app/tform1.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/analyze_replay.h"
+#include "app_test_support.h"
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace zelvan {
+namespace {
+
+using testing::App;
+using testing::QtPath;
+
+class TForm1Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    template <class Widget>
+    Widget& child(const char* name) {
+        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        // A missing control is a fault of the form, not of the test: stop before dereferencing.
+        if (widget == nullptr) {
+            throw std::logic_error(std::string("no control named ") + name);
+        }
+        return *widget;
+    }
+    QLineEdit& edit() { return child<QLineEdit>("Edit1"); }
+    QPushButton& button(const char* name) { return child<QPushButton>(name); }
+    QLabel& label(const char* name) { return child<QLabel>(name); }
+
+    QStringList lines() {
+        return {label("Label2").text(), label("Label3").text(), label("Label4").text()};
+    }
+
+    // Clicks like a user, through the application's event dispatch, so that an exception takes
+    // the same road as in the running program.
+    void click(const char* name) { QTest::mouseClick(&button(name), Qt::LeftButton); }
+
+    testing::SpyCodePage codePage;
+    TForm1 form{codePage};
+    testing::TempDir dir;
+};
+
+const QStringList kStartLines = {"Level:", "Time:", "Points:"};
+
+TEST_F(TForm1Test, StartsWithTheDesignedCaptionsTextsAndGeometry) {
+    EXPECT_EQ(form.objectName(), "Form1");
+    EXPECT_EQ(form.windowTitle(), "ZelvanCup 4 Event 8 Points Calculator");
+    EXPECT_EQ(form.size(), QSize(417, 222));
+    EXPECT_EQ(form.font().family(), "Tahoma");
+    EXPECT_EQ(form.font().pointSize(), 8);
+    EXPECT_EQ(form.font().styleHint(), QFont::SansSerif);
+
+    EXPECT_EQ(edit().text(), "");
+    EXPECT_EQ(edit().geometry(), QRect(16, 27, 313, 21));
+    EXPECT_EQ(button("Button1").text(), "Select...");
+    EXPECT_EQ(button("Button1").geometry(), QRect(335, 25, 75, 25));
+    EXPECT_EQ(button("Button2").text(), "ANALYZE");
+    EXPECT_EQ(button("Button2").geometry(), QRect(16, 54, 394, 59));
+
+    // Labels size themselves to their text in whatever font the system matched, from the
+    // designed top-left corner.
+    const struct {
+        const char* name;
+        QString text;
+        QPoint topLeft;
+    } labels[] = {
+        {"Label1", "Upload a rec file", {16, 8}},
+        {"Label2", "Level:", {16, 136}},
+        {"Label3", "Time:", {16, 155}},
+        {"Label4", "Points:", {16, 174}},
+    };
+    for (const auto& c : labels) {
+        SCOPED_TRACE(c.name);
+        QLabel& l = label(c.name);
+        EXPECT_EQ(l.text(), c.text);
+        EXPECT_EQ(l.pos(), c.topLeft);
+        EXPECT_GE(l.width(), l.fontMetrics().horizontalAdvance(c.text));
+        EXPECT_GE(l.height(), l.fontMetrics().height());
+    }
+}
+
+TEST_F(TForm1Test, ResizingStretchesTheEditBoxAndAnalyzeAndMovesSelectWhileLabelsStay) {
+    const struct {
+        int width;
+        QRect edit, select, analyze;
+    } cases[] = {
+        {517, {16, 27, 413, 21}, {435, 25, 75, 25}, {16, 54, 494, 59}},
+        {418, {16, 27, 314, 21}, {336, 25, 75, 25}, {16, 54, 395, 59}},
+        {417, {16, 27, 313, 21}, {335, 25, 75, 25}, {16, 54, 394, 59}},
+        {380, {16, 27, 276, 21}, {298, 25, 75, 25}, {16, 54, 357, 59}},
+    };
+    const std::vector<QPoint> labelsAtStart = {label("Label1").pos(), label("Label2").pos(),
+                                               label("Label3").pos(), label("Label4").pos()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        form.resize(c.width, 300);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.width(), c.width);
+        EXPECT_EQ(edit().geometry(), c.edit);
+        EXPECT_EQ(button("Button1").geometry(), c.select);
+        EXPECT_EQ(button("Button2").geometry(), c.analyze);
+        const std::vector<QPoint> labelsNow = {label("Label1").pos(), label("Label2").pos(),
+                                               label("Label3").pos(), label("Label4").pos()};
+        EXPECT_EQ(labelsNow, labelsAtStart);
+    }
+}
+
+TEST_F(TForm1Test, AnalyzeWithAnEmptyEditBoxShowsTheBarePrefixes) {
+    click("Button2");
+    EXPECT_EQ(lines(), QStringList({"Level: ", "Time: ", "Points: "}));
+    EXPECT_EQ(edit().text(), "");
+    EXPECT_TRUE(button("Button1").isEnabled());
+    EXPECT_TRUE(button("Button2").isEnabled());
+}
+
+TEST_F(TForm1Test, AnalyzeShowsTheThreeLinesOfTheRecordingInTheEditBox) {
+    const QString kWrongLevel = "Points: ERROR: WRONG LEVEL! NO POINTS!";
+    const QString kOutsideWindow =
+        "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!";
+    const struct {
+        const char* what;
+        const char* level;
+        std::uint32_t hundredths;
+        QString levelLine, timeLine, pointsLine;  // an empty points line stands for a score
+    } cases[] = {
+        {"scoring run", "QWQUU001.LEV", 1549, "Level: QWQUU001.LEV", "Time:      0:15,49", ""},
+        {"wrong level", "qwquu001.lev", 1549, "Level: qwquu001.lev", "Time:      0:15,49",
+         kWrongLevel},
+        {"too fast", "QWQUU001.LEV", 999, "Level: QWQUU001.LEV", "Time:      0:09,99",
+         kOutsideWindow},
+        {"too slow", "QWQUU001.LEV", 2001, "Level: QWQUU001.LEV", "Time:      0:20,01",
+         kOutsideWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::RecordingSpec spec;
+        spec.levelName = c.level;
+        spec.frameCount = 3;
+        spec.events = {{0.5, 3}, {testing::TimeForHundredths(c.hundredths), 0}};
+        const auto path = dir.write(std::string(c.what) + ".rec", testing::RecordingBytes(spec));
+        edit().setText(QtPath(path));
+
+        click("Button2");
+
+        const QStringList shown = lines();
+        EXPECT_EQ(shown[0], c.levelLine);
+        EXPECT_EQ(shown[1], c.timeLine);
+        if (c.pointsLine.isEmpty()) {
+            const AnalysisReport report = AnalyzeReplay(testing::Utf16Path(path), Utf8CodePage());
+            EXPECT_EQ(shown[2], QString::fromStdU16String(report.pointsLine));
+            EXPECT_TRUE(shown[2].startsWith("Points: "));
+            EXPECT_FALSE(shown[2].contains("ERROR"));
+        } else {
+            EXPECT_EQ(shown[2], c.pointsLine);
+        }
+        EXPECT_EQ(edit().text(), QtPath(path));
+    }
+}
+
+TEST_F(TForm1Test, SelectFillsTheEditBoxOnConfirmationOnlyAndNeverAnalyses) {
+    std::vector<QString> startedFrom;
+    std::optional<QString> answer;
+    form.OpenDialog1().setRunner([&](QWidget* parent, const QString& startFrom) {
+        EXPECT_EQ(parent, &form);
+        startedFrom.push_back(startFrom);
+        return answer;
+    });
+
+    edit().setText("typed.rec");
+    answer = std::nullopt;
+    click("Button1");
+    EXPECT_EQ(edit().text(), "typed.rec");
+
+    answer = "/recordings/picked.rec";
+    click("Button1");
+    EXPECT_EQ(edit().text(), "/recordings/picked.rec");
+
+    // The dialog remembers what it picked, not what was typed since, nor a cancelled run.
+    edit().setText("typed again.rec");
+    answer = std::nullopt;
+    click("Button1");
+    click("Button1");
+    EXPECT_EQ(edit().text(), "typed again.rec");
+    EXPECT_EQ(startedFrom,
+              std::vector<QString>({"", "", "/recordings/picked.rec", "/recordings/picked.rec"}));
+    EXPECT_EQ(lines(), kStartLines);
+}
+
+TEST_F(TForm1Test, DroppingALocalFileFillsTheEditBoxOnly) {
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+        bool accepted;
+        QString editText;
+    } cases[] = {
+        {"local file", {QUrl::fromLocalFile("/runs/dropped.rec")}, true, "/runs/dropped.rec"},
+        {"first local file of several",
+         {QUrl("https://example.invalid/a.rec"), QUrl::fromLocalFile("/runs/b.rec"),
+          QUrl::fromLocalFile("/runs/c.rec")},
+         true,
+         "/runs/b.rec"},
+        {"remote link", {QUrl("https://example.invalid/a.rec")}, false, "typed.rec"},
+        {"no links", {}, false, "typed.rec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit().setText("typed.rec");
+        QMimeData data;
+        data.setUrls(c.urls);
+        const QPoint at = edit().geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted);
+        if (enter.isAccepted()) {
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&form, &drop);
+        }
+        EXPECT_EQ(edit().text(), c.editText);
+        EXPECT_EQ(lines(), kStartLines);
+    }
+    EXPECT_FALSE(edit().acceptDrops());
+}
+
+TEST_F(TForm1Test, TabVisitsEditSelectAnalyzeInThisOrder) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit().setFocus();
+    const std::vector<QWidget*> expected = {&button("Button1"), &button("Button2"), &edit()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(TForm1Test, EnterAndEscapeInTheEditBoxStartNothing) {
+    int dialogRuns = 0;
+    form.OpenDialog1().setRunner([&](QWidget*, const QString&) {
+        ++dialogRuns;
+        return std::optional<QString>();
+    });
+    testing::RecordingSpec spec;
+    spec.events = {{testing::TimeForHundredths(1500), 0}};
+    edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(spec))));
+    QSignalSpy analyzeClicks(&button("Button2"), &QPushButton::clicked);
+    QSignalSpy selectClicks(&button("Button1"), &QPushButton::clicked);
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(&edit(), key);
+    }
+
+    EXPECT_EQ(analyzeClicks.count(), 0);
+    EXPECT_EQ(selectClicks.count(), 0);
+    EXPECT_EQ(dialogRuns, 0);
+    EXPECT_EQ(lines(), kStartLines);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(button("Button1").isDefault());
+    EXPECT_FALSE(button("Button2").isDefault());
+}
+
+TEST_F(TForm1Test, MakingTheFormReadsAndComputesNothing) {
+    int dialogRuns = 0;
+    testing::SpyCodePage unusedCodePage;
+    TForm1 other(unusedCodePage);
+    other.OpenDialog1().setRunner([&](QWidget*, const QString&) {
+        ++dialogRuns;
+        return std::optional<QString>();
+    });
+    other.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unusedCodePage.calls(), 0);
+    EXPECT_EQ(dialogRuns, 0);
+
+    // The form converts with the code page it was handed, and only on a click.
+    QTest::mouseClick(other.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    EXPECT_GT(unusedCodePage.calls(), 0);
+}
+
+class ReportedExceptions {
+  public:
+    ReportedExceptions() {
+        App().setExceptionReporter([this](const QString& message) { messages.push_back(message); });
+    }
+    ~ReportedExceptions() { App().setExceptionReporter(ZelvanApplication::ExceptionReporter()); }
+    ReportedExceptions(const ReportedExceptions&) = delete;
+    ReportedExceptions& operator=(const ReportedExceptions&) = delete;
+
+    std::vector<QString> messages;
+};
+
+TEST_F(TForm1Test, AnExceptionInAClickIsReportedAndTheWindowGoesOn) {
+    ReportedExceptions reported;
+    form.OpenDialog1().setRunner([](QWidget*, const QString&) -> std::optional<QString> {
+        throw std::runtime_error("no handles left");
+    });
+    click("Button1");
+    form.OpenDialog1().setRunner(
+        [](QWidget*, const QString&) -> std::optional<QString> { throw 42; });
+    click("Button1");
+    EXPECT_EQ(reported.messages, std::vector<QString>({"no handles left", ""}));
+
+    form.OpenDialog1().setRunner(
+        [](QWidget*, const QString&) { return std::optional<QString>("/runs/after.rec"); });
+    click("Button1");
+    EXPECT_EQ(edit().text(), "/runs/after.rec");
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(TForm1Test, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
+    ReportedExceptions reported;
+    edit().setText("");
+    click("Button2");  // earlier lines, which those not yet reached keep
+
+    testing::RecordingSpec spec;
+    spec.events = {{testing::TimeForHundredths(1500), 0}};
+    edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(spec))));
+    // The level reader's conversion succeeds, the one made for the result reader fails.
+    codePage.throwAfterNarrows(1);
+    click("Button2");
+
+    ASSERT_EQ(reported.messages.size(), 1U);
+    EXPECT_EQ(lines(), QStringList({"Level: QWQUU001.LEV", "Time: ", "Points: "}));
+
+    codePage.throwAfterNarrows(-1);
+    click("Button2");
+    EXPECT_EQ(lines()[1], "Time:      0:15,00");
+    EXPECT_EQ(reported.messages.size(), 1U);
+}
+
+}  // namespace
+}  // namespace zelvan
