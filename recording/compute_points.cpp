@@ -41,24 +41,6 @@ bool IsSettled(double factor) {
     return factor <= kLargestStuckFactor || std::isinf(factor);
 }
 
-// The factor over the blocks in the order the file delivers them.
-class FactorAccumulator {
-  public:
-    // Returns false once the factor is settled.
-    bool apply(std::byte firstByte) {
-        const auto b = std::to_integer<std::uint8_t>(firstByte);
-        if (CountsAsScaling(b)) {
-            factor_ = extended::ScaleFactor(b, factor_);
-            return !IsSettled(factor_);
-        }
-        return true;
-    }
-    double factor() const { return factor_; }
-
-  private:
-    double factor_ = kStartFactor;
-};
-
 std::u16string DecimalText(std::uint32_t value) {
     std::u16string text;
     do {
@@ -73,7 +55,16 @@ std::u16string DecimalText(std::uint32_t value) {
 std::uint32_t ScoreRecording(ByteSource& source) {
     const auto chunk = std::make_unique<std::byte[]>(kChunkSize);
     const std::span<std::byte> buffer(chunk.get(), kChunkSize);
-    FactorAccumulator factor;
+    double factor = kStartFactor;
+    // Returns false once the factor is settled.
+    const auto apply = [&factor](std::byte first) {
+        const auto b = std::to_integer<std::uint8_t>(first);
+        if (!CountsAsScaling(b)) {
+            return true;
+        }
+        factor = extended::ScaleFactor(b, factor);
+        return !IsSettled(factor);
+    };
 
     // A block that starts in one chunk and ends in a later one: its first byte, and how many
     // bytes must still arrive before it is complete.
@@ -83,35 +74,36 @@ std::uint32_t ScoreRecording(ByteSource& source) {
     // Offset in the next chunk at which the next block starts.
     std::size_t nextStart = 0;
 
-    bool going = true;
-    while (going) {
+    for (;;) {
         const std::size_t got = source.read(buffer);
-        // A short read is the end of the data or a read error; either ends the scan once the
-        // complete blocks it delivered are counted.
-        const bool last = got < buffer.size();
         if (hasPending) {
-            if (got < pendingMissing) {
+            if (got < pendingMissing || !apply(pendingFirstByte)) {
                 break;
             }
             hasPending = false;
-            going = factor.apply(pendingFirstByte);
         }
         std::size_t start = nextStart;
-        for (; going && start < got; start += kBlockSize) {
-            if (got - start >= kBlockSize) {
-                going = factor.apply(buffer[start]);
-            } else {
-                hasPending = true;
-                pendingFirstByte = buffer[start];
-                pendingMissing = start + kBlockSize - got;
+        bool settled = false;
+        for (; start + kBlockSize <= got; start += kBlockSize) {
+            if (!apply(buffer[start])) {
+                settled = true;
+                break;
             }
         }
-        if (!going || last) {
+        // A short read is the end of the data or a read error; either ends the scan once the
+        // complete blocks it delivered are counted.
+        if (settled || got < buffer.size()) {
             break;
+        }
+        if (start < got) {
+            hasPending = true;
+            pendingFirstByte = buffer[start];
+            pendingMissing = start + kBlockSize - got;
+            start += kBlockSize;
         }
         nextStart = start - got;
     }
-    return extended::TruncatedSquare(factor.factor(), kCap);
+    return extended::TruncatedSquare(factor, kCap);
 }
 
 std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage) {

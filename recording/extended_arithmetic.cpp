@@ -1,6 +1,7 @@
 #include "recording/extended_arithmetic.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -22,8 +23,8 @@ namespace {
 // and 2^2048. No product can therefore overflow or become subnormal in the 80-bit format, and
 // the exponent is just an int. The static_asserts below keep that argument honest.
 struct Extended {
-    std::uint64_t sig;
-    int exp;
+    std::uint64_t sig = 0;
+    int exp = 0;
 };
 
 constexpr int kDoubleMinExponent = -1074;     // exponent of the smallest subnormal double
@@ -48,12 +49,12 @@ struct Classified {
     Extended magnitude;  // valid for Kind::Finite only
 };
 
-Extended Normalized(std::uint64_t value, int exp) {
+constexpr Extended Normalized(std::uint64_t value, int exp) {
     const int shift = std::countl_zero(value);
     return Extended{value << shift, exp - shift};
 }
 
-Classified Classify(double value) {
+constexpr Classified Classify(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits & kDoubleSignBit) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -71,20 +72,19 @@ Classified Classify(double value) {
 }
 
 // a * b rounded to a 64-bit significand, to nearest, ties to even.
-Extended MultiplyRounded(Extended a, Extended b) {
-    UInt128 product = Multiply64x64(a.sig, b.sig);  // between 2^126 and 2^128
-    int exp = a.exp + b.exp + 64;
-    if ((product.high & kTopBit) == 0) {
-        product = ShiftLeftOne(product);
-        --exp;
-    }
-    std::uint64_t sig = product.high;
-    if (product.low > kTopBit || (product.low == kTopBit && (sig & 1) != 0)) {
-        ++sig;
-        if (sig == 0) {  // carried out of the top: the value is now a power of two
-            sig = kTopBit;
-            ++exp;
-        }
+constexpr Extended MultiplyRounded(Extended a, Extended b) {
+    const UInt128 product = Multiply64x64(a.sig, b.sig);  // between 2^126 and 2^128
+    // Without a branch on the top bit: which way it goes is data, not a pattern a branch
+    // predictor could learn, and the points reader runs this once per block.
+    const auto below = static_cast<int>(1 - (product.high >> 63));  // 1 when bit 127 is clear
+    std::uint64_t sig =
+        (product.high << below) | ((product.low >> 63) & static_cast<std::uint64_t>(below));
+    const std::uint64_t rest = product.low << below;
+    int exp = a.exp + b.exp + 64 - below;
+    sig += static_cast<std::uint64_t>((rest > kTopBit) | ((rest == kTopBit) & ((sig & 1) != 0)));
+    if (sig == 0) {  // carried out of the top: the value is now a power of two
+        sig = kTopBit;
+        ++exp;
     }
     return Extended{sig, exp};
 }
@@ -108,7 +108,7 @@ double RoundToDouble(Extended value, bool negative) {
         kept = value.sig >> shift;
         const std::uint64_t rest = value.sig & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        roundUp = rest > half || (rest == half && (kept & 1) != 0);
+        roundUp = (rest > half) | ((rest == half) & ((kept & 1) != 0));
     } else if (shift == 64) {
         // Between half a quantum and a whole one; an exact half goes to the even zero.
         roundUp = value.sig > kTopBit;
@@ -149,6 +149,25 @@ constexpr double kInverse273 = 1.0 / 273.0;
 constexpr double kInverse98 = 1.0 / 98.0;
 constexpr std::uint64_t kUnitsToHundredths = 62500;
 
+// b * K98 for every byte, worked out once: the points reader scales by one of them per block.
+struct ScaleTable {
+    std::array<Extended, 256> scale{};
+    constexpr ScaleTable() {
+        for (std::uint32_t b = 1; b < 256; ++b) {
+            scale[b] = MultiplyRounded(Normalized(b, 0), Classify(kInverse98).magnitude);
+        }
+    }
+};
+constexpr ScaleTable kScales;
+
+// b * K98 rounded like every 80-bit product, which leaves it exact for b < 2^11.
+Extended ScaleOf(std::uint32_t b) {
+    if (b < kScales.scale.size()) {
+        return kScales.scale[b];
+    }
+    return MultiplyRounded(Normalized(b, 0), Classify(kInverse98).magnitude);
+}
+
 }  // namespace
 
 // Conversion of an 80-bit value to a 64-bit integer on hardware that has the format yields
@@ -186,9 +205,7 @@ double ScaleFactor(std::uint32_t b, double factor) {
     if (f.kind != Kind::Finite) {  // zero and infinity keep their value and sign
         return factor;
     }
-    // b * K98 is rounded like every 80-bit product, which leaves it exact for b < 2^11.
-    const Extended scale = MultiplyRounded(Normalized(b, 0), Classify(kInverse98).magnitude);
-    return RoundToDouble(MultiplyRounded(scale, f.magnitude), f.negative);
+    return RoundToDouble(MultiplyRounded(ScaleOf(b), f.magnitude), f.negative);
 }
 
 // A NaN factor, which the points rules cannot produce, gives 0.

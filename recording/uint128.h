@@ -32,9 +32,4 @@ constexpr UInt128 Multiply64x64(std::uint64_t a, std::uint64_t b) {
                    (middle << 32) | (p00 & kLowHalf)};
 }
 
-// x << 1 for a value whose top bit is clear.
-constexpr UInt128 ShiftLeftOne(UInt128 x) {
-    return UInt128{(x.high << 1) | (x.low >> 63), x.low << 1};
-}
-
 }  // namespace zelvan::extended
