@@ -80,9 +80,9 @@ void TempFolder::makeLink(const std::string& relative, const std::string& target
 }
 
 ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,
-                              const std::string& workingFolder) {
+                              const std::string& workingFolder, const std::string& givenOutPath) {
     const TempFolder capture;
-    const std::string outPath = capture.path() + "/out";
+    const std::string outPath = givenOutPath.empty() ? capture.path() + "/out" : givenOutPath;
     const std::string errPath = capture.path() + "/err";
 
     std::vector<std::string> argv{ZELVAN_JUDGE_EXE};
@@ -96,8 +96,8 @@ ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,
     const pid_t child = fork();
     if (child == 0) {
         // Only async-signal-safe calls between fork and exec.
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(workingFolder.c_str()) != 0) {
             _exit(127);
@@ -111,7 +111,9 @@ ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,
         return result;
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadWhole(outPath);
+    if (givenOutPath.empty()) {
+        result.out = ReadWhole(outPath);
+    }
     result.err = ReadWhole(errPath);
     return result;
 }

@@ -43,7 +43,8 @@ struct ProcessResult {
 };
 
 // Runs the judge command with `arguments` in the folder `workingFolder`, no shell involved.
+// Standard output goes to `outPath` when given (and `out` stays empty), else it is captured.
 ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,
-                              const std::string& workingFolder);
+                              const std::string& workingFolder, const std::string& outPath = "");
 
 }  // namespace zelvan::judge_test

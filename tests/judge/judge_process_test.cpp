@@ -202,6 +202,12 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
     }
 }
 
+TEST_F(JudgeProcessTest, OutputThatCannotBeWrittenIsAnError) {
+    const ProcessResult result = RunJudgeProcess({"runs"}, temp_.path(), "/dev/full");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.err, HasSubstr("the output could not be written"));
+}
+
 TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
     temp_.write("-x.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const ProcessResult result = judge({"--format", "tsv", "--", "-x.rec"});

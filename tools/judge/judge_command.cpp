@@ -99,6 +99,9 @@ int Judge(const Options& options, OutputFormat format, std::ostream& out, std::o
                      output.text());
         first = false;
         output.flushIfLarge();
+        if (!out) {
+            break;  // nothing more can reach the reader; judging on would only cost time
+        }
         progress.advance();
     }
     output.flush();

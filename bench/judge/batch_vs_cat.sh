@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Times `zelvan-judge --format tsv` on 10,000 typical recordings against `cat` of the same
+# files, in one run and from a warm cache, and prints the ratio (goal: 2.0 or less).
+#
+#   bash bench/judge/batch_vs_cat.sh [path/to/zelvan-judge] [recordings] [repetitions]
+#
+# Build the command in Release first, e.g.
+#   cmake --preset release && cmake --build --preset release --target zelvan-judge
+set -euo pipefail
+
+judge=${1:-build/release/tools/judge/zelvan-judge}
+count=${2:-10000}
+repetitions=${3:-5}
+[[ -x "$judge" ]] || { echo "batch_vs_cat: no zelvan-judge at $judge" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+folder="$work/runs"
+
+# Typical recordings of about 20 KB: the right level and a finish inside the 10..20 s window,
+# so that every file is read by all three readers. Frame bytes are pseudo-random, so about a
+# thirtieth of the 30-byte blocks count towards the points.
+python3 - "$folder" "$count" <<'PY'
+import os, random, struct, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+rng = random.Random(8)
+frames = 750
+for i in range(count):
+    sub = os.path.join(folder, f"{i // 1000:02d}")
+    os.makedirs(sub, exist_ok=True)
+    finish = rng.uniform(4.5, 8.5)  # recording units: 10.3 s .. 19.5 s
+    events = [(finish * k / 10, 3 + k % 5) for k in range(10)] + [(finish, 0)]
+    body = bytearray(struct.pack("<I", frames) + bytes(16) + b"QWQUU001.LEV")
+    body += rng.randbytes(27 * frames + 4)
+    body += struct.pack("<I", len(events))
+    for time, kind in events:
+        body += struct.pack("<d4sI", time, bytes(4), kind)
+    with open(os.path.join(sub, f"run{i:05d}.rec"), "wb") as out:
+        out.write(body)
+PY
+
+bytes=$(du -sb "$folder" | cut -f1)
+echo "recordings: $count in $folder ($((bytes / 1024)) KiB)"
+
+time_ns() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    echo $((end - start))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+cat_all() { find "$folder" -type f -exec cat {} + ; }
+judge_all() { "$judge" --format tsv "$folder"; }
+
+# Warm the page cache once; nothing is dropped from it.
+cat_all >/dev/null
+judge_all >/dev/null
+
+cat_times=()
+judge_times=()
+for ((i = 0; i < repetitions; i++)); do
+    cat_times+=("$(time_ns cat_all)")
+    judge_times+=("$(time_ns judge_all)")
+done
+cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
+judge_median=$(printf '%s\n' "${judge_times[@]}" | median)
+
+awk -v c="$cat_median" -v j="$judge_median" -v n="$count" 'BEGIN {
+    printf "cat:          %8.1f ms (median)\n", c / 1e6
+    printf "zelvan-judge: %8.1f ms (median, %.1f us per recording)\n", j / 1e6, j / 1e3 / n
+    printf "ratio judge/cat: %.2f (goal <= 2.0)\n", j / c
+}'
