@@ -53,7 +53,7 @@ std::u16string DecimalText(std::uint32_t value) {
 }  // namespace
 
 std::uint32_t ScoreRecording(ByteSource& source) {
-    const auto chunk = std::make_unique<std::byte[]>(kChunkSize);
+    const auto chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkSize);
     const std::span<std::byte> buffer(chunk.get(), kChunkSize);
     double factor = kStartFactor;
     // Returns false once the factor is settled.

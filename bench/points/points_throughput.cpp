@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -105,14 +105,20 @@ std::u16string Score(const std::filesystem::path& path) {
                                  zelvan::Utf8CodePage());
 }
 
-// Best of `rounds` runs, in seconds.
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Best of `rounds` runs, in seconds of this thread's CPU time (user and system, so the copying
+// done by read() counts): on a shared machine wall time mostly measures the neighbours.
 double BestTime(int rounds, const std::function<void()>& work) {
     double best = 1e30;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, ThreadSeconds() - start);
     }
     return best;
 }
@@ -153,15 +159,15 @@ int main(int argc, char** argv) {
     std::FILE* emptyFile = std::fopen(empty.c_str(), "wb");
     std::fclose(emptyFile);
 
-    std::printf("file: %zu MiB in %s; reads of %zu KiB; best of 3 runs\n", sizeMiB, dir.c_str(),
-                kReadSize / 1024);
+    std::printf("file: %zu MiB in %s; reads of %zu KiB; best of 5 runs in CPU time\n", sizeMiB,
+                dir.c_str(), kReadSize / 1024);
     for (const FirstBytes kind :
          {FirstBytes::Random, FirstBytes::NeverCounting, FirstBytes::AllCounting}) {
         WriteFile(file, sizeMiB * kMiB, kind);
         volatile std::uint64_t sink = PlainRead(file);  // warms the page cache
         std::u16string score;
-        const double readTime = BestTime(3, [&] { sink = sink + PlainRead(file); });
-        const double scoreTime = BestTime(3, [&] { score = Score(file); });
+        const double readTime = BestTime(5, [&] { sink = sink + PlainRead(file); });
+        const double scoreTime = BestTime(5, [&] { score = Score(file); });
         const double mib = static_cast<double>(sizeMiB);
         std::printf("\n%s: score %s\n", Describe(kind), Text(score).c_str());
         std::printf("  plain read()    %8.3f s  %8.0f MiB/s\n", readTime, mib / readTime);
