@@ -90,23 +90,13 @@ ParseText selectText(std::string_view input, bool firstWordOnly, bool appendFoll
 
 // Where the scan resumes after a restarting ".": the last space of the text, or, when the text
 // mentions "apple", the space before that one, so that a count followed by its unit is found.
-// Empty when there is no such space; the caller then resumes right after the dot.
-std::optional<std::size_t> restartTarget(std::string_view text) {
+// npos when there is no such space; the caller then resumes right after the dot.
+std::size_t restartTarget(std::string_view text) {
     const std::size_t lastSpace = text.rfind(' ');
-    if (lastSpace == std::string_view::npos) {
-        return std::nullopt;
-    }
-    if (text.find("apple") == std::string_view::npos) {
+    if (lastSpace == std::string_view::npos || text.find("apple") == std::string_view::npos) {
         return lastSpace;
     }
-    if (lastSpace == 0) {
-        return std::nullopt;
-    }
-    const std::size_t spaceBefore = text.rfind(' ', lastSpace - 1);
-    if (spaceBefore == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return spaceBefore;
+    return lastSpace == 0 ? std::string_view::npos : text.rfind(' ', lastSpace - 1);
 }
 
 bool mayPrecedeNine(char c) {
@@ -122,8 +112,7 @@ struct Scan {
 
 Scan scanDigits(std::string_view text, std::size_t start, const ResultParserOptions& options) {
     Scan scan;
-    const std::optional<std::size_t> target =
-        options.restartAtDot ? restartTarget(text) : std::nullopt;
+    const std::size_t target = options.restartAtDot ? restartTarget(text) : std::string_view::npos;
     for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (options.xCountsAsNine && i >= 2 && scan.firstDigit != std::size_t{0} &&
@@ -144,8 +133,8 @@ Scan scanDigits(std::string_view text, std::size_t start, const ResultParserOpti
             scan.firstDigit.reset();
             scan.restarted = true;
             // Never back before the dot, so the scan stays linear.
-            if (target && *target > i) {
-                i = *target;
+            if (target != std::string_view::npos && target > i) {
+                i = target;
             }
         }
     }
