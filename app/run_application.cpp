@@ -1,7 +1,5 @@
 #include "app/run_application.h"
 
-#include <exception>
-#include <iostream>
 #include <memory>
 
 #include "app/main_icon.h"
@@ -12,18 +10,6 @@
 
 zelvan::TForm1* Form1 = nullptr;
 zelvan::TForm2* Form2 = nullptr;
-
-namespace {
-
-void Report(const zelvan::ZelvanApplication* application, const QString& message) {
-    if (application != nullptr) {
-        application->showException(message);
-    } else {
-        std::cerr << message.toLocal8Bit().constData() << '\n';
-    }
-}
-
-}  // namespace
 
 namespace zelvan {
 
@@ -48,10 +34,10 @@ int RunApplication(char* programPath) {
         Form2 = form2.get();
         form1->show();
         ZelvanApplication::exec();
-    } catch (const std::exception& e) {
-        Report(application.get(), QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        Report(application.get(), QString());
+        // A standard exception shows its message, any other an empty box; without an
+        // application object the message goes to standard error.
+        ReportCurrentException();
     }
     Form2 = nullptr;
     Form1 = nullptr;

@@ -10,6 +10,7 @@
 
 #include "analysis/analyze_replay.h"
 #include "app/design_font.h"
+#include "app/zelvan_application.h"
 #include "ui_tform1.h"
 
 namespace zelvan {
@@ -77,16 +78,20 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::Button1Click() {
-    if (openDialog1_.run()) {
-        ui_->Edit1->setText(openDialog1_.FileName());
-    }
+    RunReportingExceptions([this] {
+        if (openDialog1_.run()) {
+            ui_->Edit1->setText(openDialog1_.FileName());
+        }
+    });
 }
 
 void TForm1::Button2Click() {
-    auto sink = [this](ReportLine line, const std::u16string& text) {
-        SetCaption(LineLabel(line), QString::fromStdU16String(text));
-    };
-    AnalyzeReplay(ui_->Edit1->text().toStdU16String(), codePage_, sink);
+    RunReportingExceptions([this] {
+        auto sink = [this](ReportLine line, const std::u16string& text) {
+            SetCaption(LineLabel(line), QString::fromStdU16String(text));
+        };
+        AnalyzeReplay(ui_->Edit1->text().toStdU16String(), codePage_, sink);
+    });
 }
 
 QLabel& TForm1::LineLabel(ReportLine line) const {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
+#include <iostream>
 
 namespace zelvan {
 
@@ -14,17 +15,49 @@ ZelvanApplication::ZelvanApplication(int& argc, char** argv)
 bool ZelvanApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        showException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        // Not a standard exception: it carries no message, so the box has no text.
-        showException(QString());
+        ReportCurrentException();
     }
     return false;
 }
 
 void ZelvanApplication::showException(const QString& message) const {
     reporter_(message);
+}
+
+namespace {
+
+QString CurrentExceptionMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        // Not a standard exception: it carries no message, so the box has no text.
+        return QString();
+    }
+}
+
+}  // namespace
+
+void ReportCurrentException() {
+    const QString message = CurrentExceptionMessage();
+    if (const auto* application = qobject_cast<ZelvanApplication*>(QCoreApplication::instance())) {
+        application->showException(message);
+    } else if (QCoreApplication::instance() != nullptr) {
+        QMessageBox::critical(nullptr, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                              message);
+    } else {
+        std::cerr << message.toLocal8Bit().constData() << '\n';
+    }
+}
+
+void RunReportingExceptions(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        ReportCurrentException();
+    }
 }
 
 QString ApplicationTitle(const QString& executablePath) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "app/main_icon.h"
 #include "app/zelvan_application.h"
 #include "app_test_support.h"
@@ -27,6 +30,25 @@ TEST(ApplicationTitleTest, IsTheFileNameUpToItsFirstFullStopWithAllButTheFirstIn
 
 TEST(ApplicationTest, TitleComesFromTheRunningExecutable) {
     EXPECT_EQ(testing::App().title(), "app_test");
+}
+
+// An object whose event handling fails, like a handler that runs out of memory.
+class FailingObject : public QObject {
+  public:
+    bool event(QEvent* /*event*/) override { throw std::runtime_error("out of handles"); }
+};
+
+TEST(ApplicationTest, ReportsAnExceptionEscapingAnEventAndGoesOn) {
+    std::vector<QString> reported;
+    testing::App().setExceptionReporter(
+        [&reported](const QString& message) { reported.push_back(message); });
+    FailingObject failing;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+    RunReportingExceptions([] { throw 42; });
+    RunReportingExceptions([] {});
+    testing::App().setExceptionReporter(ZelvanApplication::ExceptionReporter());
+    EXPECT_EQ(reported, std::vector<QString>({"out of handles", ""}));
 }
 
 TEST(MainIconTest, HoldsTheFiveSizes) {
