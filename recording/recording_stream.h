@@ -31,7 +31,7 @@ class RecordingStream {
     void skip(std::uint64_t n);
 
     // One source read fills this much, so that a 16-byte event costs no system call of its own.
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
   private:
     // Refills the empty buffer; false when the source has nothing more.

@@ -133,7 +133,7 @@ class TempFolder {
     const std::filesystem::path& path() const { return path_; }
 
     std::filesystem::path write(const std::string& name, std::span<const std::byte> bytes) const {
-        const auto file = path_ / name;
+        auto file = path_ / name;
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
