@@ -8,6 +8,13 @@ function(zelvan_set_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                              -Wsign-conversion -Wold-style-cast -Werror)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports these from inside libstdc++'s inlined string and vector code in optimised
+    # builds, for accesses that cannot happen; debug and clang builds keep the checks.
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow
+                               -Wno-restrict -Wno-maybe-uninitialized>)
+  endif()
 endfunction()
 
 # zelvan_add_library(name SOURCES ... DEPENDS ...)

@@ -123,7 +123,9 @@ RunResult ReadFinishResultFrom(ByteSource& source) {
 
 std::string TwoDigits(std::int32_t value) {
     // Signed on purpose: a negative value gets the "0" too.
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+    std::string text(value < 10 ? "0" : "");
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace zelvan
