@@ -131,5 +131,24 @@ TEST(ByteSourceTest, SkipPastTheEndReportsWhatWasThere) {
     EXPECT_EQ(file->read(buffer), 0u);
 }
 
+// Another program may cut the file while a reader has it open: the data then simply ends where
+// the file now ends, for reads and skips alike.
+TEST(ReadOnlyFileTest, FileThatShrinksWhileOpenEndsTheData) {
+    TempDir dir;
+    const auto path = dir.write("run.rec", std::vector<unsigned char>(100, 0x5A));
+    auto file = ReadOnlyFile::open(path.string());
+    ASSERT_NE(file, nullptr);
+    std::array<std::byte, 10> buffer{};
+    ASSERT_EQ(file->read(buffer), 10u);
+
+    std::filesystem::resize_file(path, 20);
+    EXPECT_EQ(file->skip(50), 10u);
+    EXPECT_EQ(file->read(buffer), 0u);
+
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(file->skip(1), 0u);
+    EXPECT_EQ(file->read(buffer), 0u);
+}
+
 }  // namespace
 }  // namespace zelvan
