@@ -1,5 +1,6 @@
 #include "recording/compute_points.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +17,38 @@ namespace {
 
 // Block k starts at offset 30 * k of the file; only complete blocks count.
 constexpr std::size_t kBlockSize = 30;
-// Big reads keep the system-call cost far below the cost of reading the bytes; the rule's
-// 30-byte reads are only a way of walking the blocks.
-constexpr std::size_t kChunkSize = 256 * 1024;
-static_assert(kChunkSize >= kBlockSize);
+// Blocks whose first bytes are tested together, without a branch per block: in a typical file
+// counting blocks are rare, so the walk is one well-predicted branch per group.
+constexpr std::size_t kGroupBlocks = 16;
+constexpr std::size_t kGroupSize = kGroupBlocks * kBlockSize;
+// A whole number of groups (240 KiB), so that every full read ends on a block boundary and no
+// block straddles two reads. Big enough that the system calls cost little next to the bytes,
+// small enough that the buffer stays in the L2 cache between the copy into it and the walk.
+// The rule's 30-byte reads are only a way of walking the blocks.
+constexpr std::size_t kChunkSize = 512 * kGroupSize;
+
+// The system's copy into a buffer that starts on a cache line is about a fifth faster than into
+// one that starts 16 bytes past it, as a plain heap allocation of this size does.
+struct alignas(64) Chunk {
+    std::array<std::byte, kChunkSize> bytes;
+};
 
 constexpr double kStartFactor = 10.0;
 constexpr std::uint32_t kCap = 150;
 
-bool CountsAsScaling(std::uint8_t firstByte) {
-    return firstByte > 90 && firstByte < 100;
+// 1 for the first bytes that make a block count, 91 to 99. The walk over blocks is bound by its
+// operations per block: a lookup is two loads and an OR, a range comparison twice as many
+// operations.
+constexpr std::array<std::uint8_t, 256> kCounting = [] {
+    std::array<std::uint8_t, 256> counting{};
+    for (std::size_t b = 91; b <= 99; ++b) {
+        counting[b] = 1;
+    }
+    return counting;
+}();
+
+std::uint8_t Counting(std::byte firstByte) {
+    return kCounting[std::to_integer<std::uint8_t>(firstByte)];
 }
 
 // Every scaling is monotone in the factor, so once the largest scaling (by 99) cannot raise the
@@ -41,6 +64,45 @@ bool IsSettled(double factor) {
     return factor <= kLargestStuckFactor || std::isinf(factor);
 }
 
+bool GroupHasCountingBlock(const std::byte* group) {
+    unsigned any = 0;
+    for (std::size_t i = 0; i < kGroupBlocks; ++i) {
+        any |= Counting(group[i * kBlockSize]);
+    }
+    return any != 0;
+}
+
+// Scales `factor` by the counting blocks among blocks [first, last) of `bytes`. False once the
+// factor is settled.
+bool ApplyBlocks(std::span<const std::byte> bytes, std::size_t first, std::size_t last,
+                 double& factor) {
+    for (std::size_t block = first; block < last; ++block) {
+        const std::byte b = bytes[block * kBlockSize];
+        if (Counting(b) != 0) {
+            factor = extended::ScaleFactor(std::to_integer<std::uint8_t>(b), factor);
+            if (IsSettled(factor)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Scales `factor` by the counting blocks among the complete blocks of `bytes`, which starts on
+// a block boundary. False once the factor is settled.
+bool ApplyCompleteBlocks(std::span<const std::byte> bytes, double& factor) {
+    const std::size_t blocks = bytes.size() / kBlockSize;
+    std::size_t block = 0;
+    for (; block + kGroupBlocks <= blocks; block += kGroupBlocks) {
+        if (GroupHasCountingBlock(&bytes[block * kBlockSize])) [[unlikely]] {
+            if (!ApplyBlocks(bytes, block, block + kGroupBlocks, factor)) {
+                return false;
+            }
+        }
+    }
+    return ApplyBlocks(bytes, block, blocks, factor);
+}
+
 std::u16string DecimalText(std::uint32_t value) {
     std::u16string text;
     do {
@@ -53,55 +115,16 @@ std::u16string DecimalText(std::uint32_t value) {
 }  // namespace
 
 std::uint32_t ScoreRecording(ByteSource& source) {
-    const auto chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkSize);
-    const std::span<std::byte> buffer(chunk.get(), kChunkSize);
+    const auto chunk = std::make_unique_for_overwrite<Chunk>();
+    const std::span<std::byte> buffer(chunk->bytes);
     double factor = kStartFactor;
-    // Returns false once the factor is settled.
-    const auto apply = [&factor](std::byte first) {
-        const auto b = std::to_integer<std::uint8_t>(first);
-        if (!CountsAsScaling(b)) {
-            return true;
-        }
-        factor = extended::ScaleFactor(b, factor);
-        return !IsSettled(factor);
-    };
-
-    // A block that starts in one chunk and ends in a later one: its first byte, and how many
-    // bytes must still arrive before it is complete.
-    bool hasPending = false;
-    std::byte pendingFirstByte{};
-    std::size_t pendingMissing = 0;
-    // Offset in the next chunk at which the next block starts.
-    std::size_t nextStart = 0;
-
     for (;;) {
         const std::size_t got = source.read(buffer);
-        if (hasPending) {
-            if (got < pendingMissing || !apply(pendingFirstByte)) {
-                break;
-            }
-            hasPending = false;
-        }
-        std::size_t start = nextStart;
-        bool settled = false;
-        for (; start + kBlockSize <= got; start += kBlockSize) {
-            if (!apply(buffer[start])) {
-                settled = true;
-                break;
-            }
-        }
         // A short read is the end of the data or a read error; either ends the scan once the
-        // complete blocks it delivered are counted.
-        if (settled || got < buffer.size()) {
+        // complete blocks it delivered are counted. Its incomplete last block never counts.
+        if (!ApplyCompleteBlocks(buffer.first(got), factor) || got < buffer.size()) {
             break;
         }
-        if (start < got) {
-            hasPending = true;
-            pendingFirstByte = buffer[start];
-            pendingMissing = start + kBlockSize - got;
-            start += kBlockSize;
-        }
-        nextStart = start - got;
     }
     return extended::TruncatedSquare(factor, kCap);
 }

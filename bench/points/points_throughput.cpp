@@ -2,7 +2,7 @@
 // of the same file in the same run. Prints ratios; the goals are a throughput ratio of at
 // least 0.80 and less than 8 MiB more peak memory for 1 GiB than for an empty file.
 //
-//   points_throughput [size in MiB, default 1024]
+//   points_throughput [size in MiB, default 1024] [random|never|all, default all three]
 //
 // The file goes to $TMPDIR (or /tmp) and is removed afterwards. Memory is measured in fresh
 // child processes (this program started again with --score), so that nothing the parent
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +40,18 @@ enum class FirstBytes {
     NeverCounting,  // no block counts: the scan is pure reading
     AllCounting,    // every block counts and the factor wanders without ever settling
 };
+
+const char* Name(FirstBytes kind) {
+    switch (kind) {
+        case FirstBytes::Random:
+            return "random";
+        case FirstBytes::NeverCounting:
+            return "never";
+        case FirstBytes::AllCounting:
+            return "all";
+    }
+    return "";
+}
 
 const char* Describe(FirstBytes kind) {
     switch (kind) {
@@ -89,12 +103,19 @@ void WriteFile(const std::filesystem::path& path, std::size_t size, FirstBytes k
     std::fclose(out);
 }
 
+// The buffer starts on a cache line, as the scorer's does: the copy into one that starts 16 bytes
+// past it (a plain heap allocation of this size) is about a fifth slower, which would flatter
+// the ratio.
+struct alignas(64) ReadBuffer {
+    std::array<char, kReadSize> bytes;
+};
+
 std::uint64_t PlainRead(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
-    std::vector<char> buffer(kReadSize);
+    const auto buffer = std::make_unique_for_overwrite<ReadBuffer>();
     std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-        total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer[0]);
+    for (ssize_t got; (got = ::read(fd, buffer->bytes.data(), kReadSize)) > 0;) {
+        total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer->bytes[0]);
     }
     ::close(fd);
     return total;
@@ -161,8 +182,12 @@ int main(int argc, char** argv) {
 
     std::printf("file: %zu MiB in %s; reads of %zu KiB; best of 5 runs in CPU time\n", sizeMiB,
                 dir.c_str(), kReadSize / 1024);
+    const std::string only = argc > 2 ? argv[2] : "";
     for (const FirstBytes kind :
          {FirstBytes::Random, FirstBytes::NeverCounting, FirstBytes::AllCounting}) {
+        if (!only.empty() && only != Name(kind)) {
+            continue;
+        }
         WriteFile(file, sizeMiB * kMiB, kind);
         volatile std::uint64_t sink = PlainRead(file);  // warms the page cache
         std::u16string score;
