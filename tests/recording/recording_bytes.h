@@ -3,24 +3,21 @@
 // Byte fixtures for the recording readers, built field by field in the tests, and temporary
 // files for the tests that go through a path.
 
-#include <unistd.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "results/run_result.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan {
 
@@ -113,36 +110,7 @@ inline std::vector<std::byte> Recording(std::span<const Event> events) {
 }
 
 // A folder of its own for one test, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("zelvan-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                 std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    std::filesystem::path write(const std::string& name, std::span<const std::byte> bytes) const {
-        auto file = path_ / name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = zelvan::testing::TempDir;
 
 }  // namespace test
 }  // namespace zelvan
