@@ -33,6 +33,9 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kReadSize = 256 * 1024;
+// The scorer's own read size (16 blocks times 1024). Plain read() in reads of this size is shown
+// too: part of the scorer's lead over the 256 KiB reads is just its fewer system calls.
+constexpr std::size_t kScorerReadSize = 30 * 16 * 1024;
 
 // How the first byte of every 30-byte block is chosen; the other bytes are random.
 enum class FirstBytes {
@@ -106,15 +109,17 @@ void WriteFile(const std::filesystem::path& path, std::size_t size, FirstBytes k
 // The buffer starts on a cache line, as the scorer's does: the copy into one that starts 16 bytes
 // past it (a plain heap allocation of this size) is about a fifth slower, which would flatter
 // the ratio.
+template <std::size_t kSize>
 struct alignas(64) ReadBuffer {
-    std::array<char, kReadSize> bytes;
+    std::array<char, kSize> bytes;
 };
 
+template <std::size_t kSize = kReadSize>
 std::uint64_t PlainRead(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
-    const auto buffer = std::make_unique_for_overwrite<ReadBuffer>();
+    const auto buffer = std::make_unique_for_overwrite<ReadBuffer<kSize>>();
     std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer->bytes.data(), kReadSize)) > 0;) {
+    for (ssize_t got; (got = ::read(fd, buffer->bytes.data(), kSize)) > 0;) {
         total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer->bytes[0]);
     }
     ::close(fd);
@@ -193,11 +198,15 @@ int main(int argc, char** argv) {
         std::u16string score;
         const double readTime = BestTime(5, [&] { sink = sink + PlainRead(file); });
         const double scoreTime = BestTime(5, [&] { score = Score(file); });
+        const double sameSizeTime =
+            BestTime(5, [&] { sink = sink + PlainRead<kScorerReadSize>(file); });
         const double mib = static_cast<double>(sizeMiB);
         std::printf("\n%s: score %s\n", Describe(kind), Text(score).c_str());
         std::printf("  plain read()    %8.3f s  %8.0f MiB/s\n", readTime, mib / readTime);
         std::printf("  ComputePoints   %8.3f s  %8.0f MiB/s\n", scoreTime, mib / scoreTime);
         std::printf("  ratio (goal >= 0.80): %.2f\n", readTime / scoreTime);
+        std::printf("  plain read() in the scorer's %zu KiB reads: %.3f s, ratio %.2f\n",
+                    kScorerReadSize / 1024, sameSizeTime, sameSizeTime / scoreTime);
         if (kind == FirstBytes::AllCounting) {
             const long big = PeakMemoryOfScoring(argv[0], file);
             const long none = PeakMemoryOfScoring(argv[0], empty);
