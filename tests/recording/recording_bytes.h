@@ -3,7 +3,6 @@
 // Byte fixtures for the recording readers, built field by field in the tests, and temporary
 // files for the tests that go through a path.
 
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>
