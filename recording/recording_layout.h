@@ -15,6 +15,7 @@ namespace zelvan::recording {
 //   32            27N+4    frameArea, N = frameCount, length taken modulo 2^32
 //   36+27N        4        eventCount (u32)
 //   40+27N        16M      M events: time (f64), detail (4 bytes), type (u32)
+inline constexpr std::size_t kHeaderSize = 32;
 inline constexpr std::size_t kHeaderBlockSize = 12;
 inline constexpr std::size_t kHeaderWordSize = 4;
 inline constexpr std::size_t kLevelFileNameSize = 12;

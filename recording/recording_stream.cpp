@@ -29,7 +29,8 @@ RecordingStream::RecordingStream(ByteSource& source)
 
 bool RecordingStream::refill() {
     begin_ = 0;
-    end_ = source_.read(std::span<std::byte>(buffer_.get(), kBufferSize));
+    end_ = source_.read(std::span<std::byte>(buffer_.get(), refillSize_));
+    refillSize_ = kBufferSize;
     return end_ != 0;
 }
 

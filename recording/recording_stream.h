@@ -43,6 +43,9 @@ class RecordingStream {
     std::unique_ptr<std::byte[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    // The first fill takes the header alone: the level name needs nothing more, and the finish
+    // result skips the frame area that follows rather than reading it.
+    std::size_t refillSize_ = kHeaderSize;
 };
 
 // What both header readers take from the first 32 bytes. Starts zeroed, so that positions no

@@ -166,8 +166,20 @@ TEST(RecordingStream, AsksTheSourceOncePerBufferNotOncePerField) {
     }
     EXPECT_TRUE(allMatch);
     EXPECT_EQ(offset, size - size % record.size());
-    // 16 full buffers, then the read that finds the end.
-    EXPECT_EQ(source.reads, 17);
+    // The header alone, 16 full buffers, then the read that finds the end.
+    EXPECT_EQ(source.reads, 18);
+}
+
+// The level name needs the header and nothing more, and the finish result skips the frame
+// area that follows it, so the first fill must not read ahead into the frames.
+TEST(RecordingStream, ReadingTheHeaderTakesOnlyTheHeaderFromTheSource) {
+    PatternSource source(16 * RecordingStream::kBufferSize);
+    RecordingStream stream(source);
+    RecordingHeader header;
+    ReadHeader(stream, header);
+    EXPECT_EQ(source.bytesDelivered, kHeaderSize);
+    stream.skip(4 * RecordingStream::kBufferSize);
+    EXPECT_EQ(source.bytesDelivered, kHeaderSize);
 }
 
 }  // namespace
