@@ -12,15 +12,9 @@ struct UInt128 {
     std::uint64_t low = 0;
 };
 
-// The full product of two 64-bit numbers. Where the compiler has a 128-bit integer this is one
-// machine multiplication, which matters to the points score's chain of dependent products;
-// elsewhere it is formed from 32-bit halves so that no partial product overflows.
-constexpr UInt128 Multiply64x64(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ using Wide = unsigned __int128;  // __extension__: not ISO C++, and known so
-    const Wide product = static_cast<Wide>(a) * b;
-    return UInt128{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
+// The full product of two 64-bit numbers from 32-bit halves, so that no partial product
+// overflows. Always compiled, so that it is tested where the faster form below is used.
+constexpr UInt128 Multiply64x64Portable(std::uint64_t a, std::uint64_t b) {
     constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
     const std::uint64_t a0 = a & kLowHalf;
     const std::uint64_t a1 = a >> 32;
@@ -36,6 +30,17 @@ constexpr UInt128 Multiply64x64(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t middle = (p00 >> 32) + (p01 & kLowHalf) + (p10 & kLowHalf);
     return UInt128{p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
                    (middle << 32) | (p00 & kLowHalf)};
+}
+
+// The same product. Where the compiler has a 128-bit integer this is one machine
+// multiplication, which matters to the points score's chain of dependent products.
+constexpr UInt128 Multiply64x64(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Wide = unsigned __int128;  // __extension__: not ISO C++, and known so
+    const Wide product = static_cast<Wide>(a) * b;
+    return UInt128{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    return Multiply64x64Portable(a, b);
 #endif
 }
 
