@@ -62,7 +62,7 @@ void RunReportingExceptions(const std::function<void()>& handler) {
 
 QString ApplicationTitle(const QString& executablePath) {
     const QString name = QFileInfo(executablePath).fileName();
-    const QString stem = name.left(name.indexOf(u'.'));
+    QString stem = name.left(name.indexOf(u'.'));
     if (stem.isEmpty()) {
         return stem;
     }

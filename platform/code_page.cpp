@@ -61,17 +61,21 @@ std::u16string Utf8CodePage::widen(std::string_view text) const {
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
             value = lead & 0x0Fu;
-            if (lead == 0xE0)
+            if (lead == 0xE0) {
                 low = 0xA0;
-            if (lead == 0xED)
+            }
+            if (lead == 0xED) {
                 high = 0x9F;
+            }
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
             value = lead & 0x07u;
-            if (lead == 0xF0)
+            if (lead == 0xF0) {
                 low = 0x90;
-            if (lead == 0xF4)
+            }
+            if (lead == 0xF4) {
                 high = 0x8F;
+            }
         } else {
             out += static_cast<char16_t>(kReplacement);
             ++i;
