@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libcli11-dev nlohmann-json3-dev)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev)
+    packages+=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev git)
 fi
 
 missing=()

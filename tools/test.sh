@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 
+# Layout first: it is the cheapest check and the one a newcomer trips over.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
