@@ -54,9 +54,9 @@ std::uint32_t Score(const Bytes& bytes) {
     return ScoreRecording(source);
 }
 
-// Blocks that straddle the boundaries of the reader's chunks, for any chunk size from 64 KiB
-// to 1 MiB, each begin with 99: 19 of them give 147, and a block lost or counted twice changes
-// that.
+// Blocks that would straddle the boundaries of power-of-two read sizes from 64 KiB to 1 MiB
+// each begin with 99: 19 of them give 147, and a block lost or counted twice changes that. The
+// reader's own read size is a multiple of the block length today; this keeps any other honest.
 TEST(ScoreRecording, BlocksAcrossChunkBoundariesCountOnce) {
     constexpr std::size_t kBlocks = 200000;  // 6 MB
     // Boundaries of larger chunks that are powers of two are boundaries of 64 KiB chunks too.
