@@ -106,8 +106,4 @@ std::u16string Utf8CodePage::widen(std::string_view text) const {
     return out;
 }
 
-std::unique_ptr<CodePage> ReadSystemCodePage() {
-    return std::make_unique<Utf8CodePage>();
-}
-
 }  // namespace zelvan

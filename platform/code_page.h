@@ -30,7 +30,8 @@ class Utf8CodePage final : public CodePage {
     std::u16string widen(std::string_view text) const override;
 };
 
-// The code page the system uses; on this platform always UTF-8. Call once at start-up.
+// The code page the system uses: the ANSI code page on Windows, UTF-8 elsewhere. Call once at
+// start-up.
 std::unique_ptr<CodePage> ReadSystemCodePage();
 
 }  // namespace zelvan
