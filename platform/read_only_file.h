@@ -24,8 +24,14 @@ class ReadOnlyFile final : public ByteSource {
     std::uint64_t skip(std::uint64_t n) override;
 
   private:
-    explicit ReadOnlyFile(int fd) : fd_(fd) {}
-    int fd_;
+    // The system's own handle, kept opaque so that no caller needs the system's headers.
+#ifdef _WIN32
+    using Handle = void*;
+#else
+    using Handle = int;
+#endif
+    explicit ReadOnlyFile(Handle handle) : handle_(handle) {}
+    Handle handle_;
 };
 
 }  // namespace zelvan

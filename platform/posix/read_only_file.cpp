@@ -35,14 +35,14 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
-    ::close(fd_);
+    ::close(handle_);
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
     std::size_t total = 0;
     while (total < dst.size()) {
         const std::size_t want = std::min<std::size_t>(dst.size() - total, SSIZE_MAX);
-        const ssize_t got = ::read(fd_, dst.data() + total, want);
+        const ssize_t got = ::read(handle_, dst.data() + total, want);
         if (got > 0) {
             total += static_cast<std::size_t>(got);
         } else if (got < 0 && errno == EINTR) {
@@ -56,15 +56,15 @@ std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
 
 std::uint64_t ReadOnlyFile::skip(std::uint64_t n) {
     struct stat info {};
-    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-    if (position < 0 || ::fstat(fd_, &info) != 0) {
+    const off_t position = ::lseek(handle_, 0, SEEK_CUR);
+    if (position < 0 || ::fstat(handle_, &info) != 0) {
         return 0;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto here = static_cast<std::uint64_t>(position);
     const std::uint64_t available = size > here ? size - here : 0;
     const std::uint64_t skipped = n < available ? n : available;
-    if (::lseek(fd_, static_cast<off_t>(here + skipped), SEEK_SET) < 0) {
+    if (::lseek(handle_, static_cast<off_t>(here + skipped), SEEK_SET) < 0) {
         return 0;
     }
     return skipped;

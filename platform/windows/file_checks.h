@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Checks shared by the existence test and the opener, so that both refuse the same entries.
+namespace zelvan::windows {
+
+// The path as the wide system functions take it. A zero character would cut the path short and
+// a lone surrogate names no file, so such a path has no wide form.
+std::optional<std::wstring> WidePath(std::u16string_view path);
+
+// True for a path that reaches devices rather than files: everything whose full form lies in the
+// "\\.\" namespace (this is where reserved names such as NUL, CON or COM1 end up, in whatever
+// folder the system still reserves them), and "\\?\" paths other than drive and UNC paths
+// (volumes, pipes, GLOBALROOT). Such a path must not even be opened: opening a device can have
+// effects of its own or block.
+bool ReachesDevice(const std::wstring& path);
+
+// True when the attributes alone rule the entry out: a folder or a device.
+bool IsFolderOrDevice(DWORD attributes);
+
+// True when an open handle is a regular file on a disk, whatever links led to it.
+bool IsRegularFile(HANDLE handle);
+
+}  // namespace zelvan::windows

@@ -1,0 +1,104 @@
+#include "platform/read_only_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "platform/windows/file_checks.h"
+
+namespace zelvan {
+namespace {
+
+static_assert(std::is_same_v<HANDLE, void*>, "the header keeps the handle as void*");
+
+// Very large single reads fail on some network file systems; the loop makes up the rest.
+constexpr std::size_t kLargestRead = std::size_t{1} << 24;
+
+// The 8-bit path is in the ANSI code page, exactly as the system's 8-bit file functions read it.
+std::optional<std::wstring> WidenAnsiPath(std::string_view path8) {
+    if (path8.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(path8.size());
+    const int needed = ::MultiByteToWideChar(CP_ACP, 0, path8.data(), length, nullptr, 0);
+    if (needed <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+    if (::MultiByteToWideChar(CP_ACP, 0, path8.data(), length, wide.data(), needed) != needed) {
+        return std::nullopt;
+    }
+    return wide;
+}
+
+}  // namespace
+
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
+    if (path8.empty() || path8.find('\0') != std::string_view::npos) {
+        return nullptr;
+    }
+    const std::optional<std::wstring> path = WidenAnsiPath(path8);
+    if (!path || windows::ReachesDevice(*path)) {
+        return nullptr;
+    }
+    // Look before opening: opening some devices has effects of its own.
+    const DWORD attributes = ::GetFileAttributesW(path->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || windows::IsFolderOrDevice(attributes)) {
+        return nullptr;
+    }
+    // Other programs may go on writing, renaming or deleting the file while it is read.
+    const HANDLE handle = ::CreateFileW(path->c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    // The entry may have been swapped, or a link may lead elsewhere than its attributes said.
+    if (!windows::IsRegularFile(handle)) {
+        ::CloseHandle(handle);
+        return nullptr;
+    }
+    return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(handle));  // NOLINT: private constructor
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    ::CloseHandle(handle_);
+}
+
+std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
+    std::size_t total = 0;
+    while (total < dst.size()) {
+        const auto want = static_cast<DWORD>(std::min(dst.size() - total, kLargestRead));
+        DWORD got = 0;
+        if (::ReadFile(handle_, dst.data() + total, want, &got, nullptr) == 0 || got == 0) {
+            break;  // end of file, or an error, which ends the data like the end of the file
+        }
+        total += got;
+    }
+    return total;
+}
+
+std::uint64_t ReadOnlyFile::skip(std::uint64_t n) {
+    LARGE_INTEGER position{};
+    LARGE_INTEGER size{};
+    if (::SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0 ||
+        ::GetFileSizeEx(handle_, &size) == 0) {
+        return 0;
+    }
+    const auto end = static_cast<std::uint64_t>(size.QuadPart);
+    const auto here = static_cast<std::uint64_t>(position.QuadPart);
+    const std::uint64_t available = end > here ? end - here : 0;
+    const std::uint64_t skipped = n < available ? n : available;
+    LARGE_INTEGER target{};
+    target.QuadPart = static_cast<LONGLONG>(here + skipped);
+    if (::SetFilePointerEx(handle_, target, nullptr, FILE_BEGIN) == 0) {
+        return 0;
+    }
+    return skipped;
+}
+
+}  // namespace zelvan
