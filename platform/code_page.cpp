@@ -23,6 +23,32 @@ bool IsContinuation(unsigned char b) {
     return (b & 0xC0) == 0x80;
 }
 
+// The well-formed UTF-8 sequences by their lead byte. Narrowing the range of the second byte
+// for some leads is what excludes overlongs, surrogates and values above U+10FFFF.
+struct LeadByte {
+    unsigned char first;
+    unsigned char last;
+    std::size_t length;
+    unsigned char payloadMask;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+constexpr LeadByte kLeadBytes[] = {
+    {0xC2, 0xDF, 2, 0x1F, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0x0F, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x0F, 0x80, 0xBF}, {0xED, 0xED, 3, 0x0F, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x0F, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x07, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x07, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x07, 0x80, 0x8F},
+};
+
+const LeadByte* FindLeadByte(unsigned char lead) {
+    for (const LeadByte& form : kLeadBytes) {
+        if (lead >= form.first && lead <= form.last) {
+            return &form;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Utf8CodePage::narrow(std::u16string_view text) const {
@@ -49,38 +75,16 @@ std::u16string Utf8CodePage::widen(std::string_view text) const {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        char32_t value = 0;
-        // The allowed range of the second byte narrows for some leads: this excludes overlongs,
-        // surrogates and values above U+10FFFF.
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0Fu;
-            if (lead == 0xE0) {
-                low = 0xA0;
-            }
-            if (lead == 0xED) {
-                high = 0x9F;
-            }
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07u;
-            if (lead == 0xF0) {
-                low = 0x90;
-            }
-            if (lead == 0xF4) {
-                high = 0x8F;
-            }
-        } else {
+        const LeadByte* form = FindLeadByte(lead);
+        if (form == nullptr) {
             out += static_cast<char16_t>(kReplacement);
             ++i;
             continue;
         }
+        const std::size_t length = form->length;
+        const unsigned char low = form->secondLow;
+        const unsigned char high = form->secondHigh;
+        char32_t value = lead & form->payloadMask;
         std::size_t taken = 1;
         bool complete = true;
         for (; taken < length; ++taken) {

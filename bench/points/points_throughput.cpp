@@ -44,28 +44,31 @@ enum class FirstBytes {
     AllCounting,    // every block counts and the factor wanders without ever settling
 };
 
-const char* Name(FirstBytes kind) {
-    switch (kind) {
-        case FirstBytes::Random:
-            return "random";
-        case FirstBytes::NeverCounting:
-            return "never";
-        case FirstBytes::AllCounting:
-            return "all";
+struct FirstBytesText {
+    FirstBytes kind;
+    const char* name;         // as given on the command line
+    const char* description;  // as printed
+};
+constexpr FirstBytesText kFirstBytesTexts[] = {
+    {FirstBytes::Random, "random", "random bytes"},
+    {FirstBytes::NeverCounting, "never", "random bytes, no block counts"},
+    {FirstBytes::AllCounting, "all", "random bytes, every block counts, never settles"},
+};
+
+const FirstBytesText& TextOf(FirstBytes kind) {
+    for (const FirstBytesText& text : kFirstBytesTexts) {
+        if (text.kind == kind) {
+            return text;
+        }
     }
-    return "";
+    return kFirstBytesTexts[0];
 }
 
+const char* Name(FirstBytes kind) {
+    return TextOf(kind).name;
+}
 const char* Describe(FirstBytes kind) {
-    switch (kind) {
-        case FirstBytes::Random:
-            return "random bytes";
-        case FirstBytes::NeverCounting:
-            return "random bytes, no block counts";
-        case FirstBytes::AllCounting:
-            return "random bytes, every block counts, never settles";
-    }
-    return "";
+    return TextOf(kind).description;
 }
 
 // 99/97 pairs scale by 0.99989; one more 99 after every 100 pairs nearly balances that, so the
