@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix): checks that
-# the core still compiles for Windows. Use with -DZELVAN_BUILD_APP=OFF -DZELVAN_BUILD_TOOLS=OFF
+# the core still compiles for Windows. Use with -DZELVAN_BUILD_APP=OFF -DZELVAN_BUILD_JUDGE=OFF
 # -DZELVAN_BUILD_TESTS=OFF -DZELVAN_BUILD_BENCH=OFF.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target ZelvanCup
-exec build/release/app/ZelvanCup
+exec build/release/app/qt/ZelvanCup

@@ -27,7 +27,7 @@ if [[ -n "${ZELVAN_BUILD_DIR:-}" ]]; then
     build="$ZELVAN_BUILD_DIR"
     if [[ ! -f "$build/CMakeCache.txt" ]]; then
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAN_BUILD_TESTS=OFF \
-            -DZELVAN_BUILD_BENCH=OFF -DZELVAN_BUILD_TOOLS=OFF >/dev/null
+            -DZELVAN_BUILD_BENCH=OFF -DZELVAN_BUILD_JUDGE=OFF >/dev/null
     fi
     cmake --build "$build" --target ZelvanCup
 else
@@ -35,8 +35,8 @@ else
     cmake --preset release >/dev/null
     cmake --build --preset release --target ZelvanCup
 fi
-program="$PWD/$build/app/ZelvanCup"
-[[ "$build" == /* ]] && program="$build/app/ZelvanCup"
+program="$PWD/$build/app/qt/ZelvanCup"
+[[ "$build" == /* ]] && program="$build/app/qt/ZelvanCup"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,7 +8,7 @@
 #   cmake --preset release && cmake --build --preset release --target zelvan-judge
 set -euo pipefail
 
-judge=${1:-build/release/tools/judge/zelvan-judge}
+judge=${1:-build/release/judge/zelvan-judge}
 count=${2:-10000}
 repetitions=${3:-5}
 [[ -x "$judge" ]] || { echo "batch_vs_cat: no zelvan-judge at $judge" >&2; exit 2; }

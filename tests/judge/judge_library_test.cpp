@@ -12,10 +12,10 @@
 
 #include "platform/code_page.h"
 #include "tests/judge/judge_fixture.h"
-#include "tools/judge/collect_recordings.h"
-#include "tools/judge/judge_record.h"
-#include "tools/judge/progress_meter.h"
-#include "tools/judge/record_format.h"
+#include "judge/collect_recordings.h"
+#include "judge/judge_record.h"
+#include "judge/progress_meter.h"
+#include "judge/record_format.h"
 
 namespace zelvan::judge_test {
 namespace {

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "app/display_check.h"
-#include "app/run_application.h"
+#include "app/qt/display_check.h"
+#include "app/qt/run_application.h"
 
 int main(int /*argc*/, char** argv) {
 #if !defined(_WIN32) && !defined(__APPLE__)

@@ -1,10 +1,10 @@
-#include "app/tform2.h"
+#include "app/qt/tform2.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "app/tform1.h"
+#include "app/qt/tform1.h"
 #include "app_test_support.h"
 
 namespace zelvan {

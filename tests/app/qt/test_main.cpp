@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/zelvan_application.h"
+#include "app/qt/zelvan_application.h"
 
 // Widgets need one application object for the whole program, made before any test runs.
 int main(int argc, char** argv) {

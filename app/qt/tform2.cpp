@@ -1,6 +1,6 @@
-#include "app/tform2.h"
+#include "app/qt/tform2.h"
 
-#include "app/design_font.h"
+#include "app/qt/design_font.h"
 #include "ui_tform2.h"
 
 namespace zelvan {

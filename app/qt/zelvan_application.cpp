@@ -1,4 +1,4 @@
-#include "app/zelvan_application.h"
+#include "app/qt/zelvan_application.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

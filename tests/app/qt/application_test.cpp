@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/main_icon.h"
-#include "app/zelvan_application.h"
+#include "app/qt/main_icon.h"
+#include "app/qt/zelvan_application.h"
 #include "app_test_support.h"
 
 namespace zelvan {

@@ -1,4 +1,4 @@
-#include "tools/judge/judge_record.h"
+#include "judge/judge_record.h"
 
 #include <charconv>
 #include <utility>

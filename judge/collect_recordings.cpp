@@ -1,4 +1,4 @@
-#include "tools/judge/collect_recordings.h"
+#include "judge/collect_recordings.h"
 
 #include <algorithm>
 #include <filesystem>

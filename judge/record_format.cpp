@@ -1,4 +1,4 @@
-#include "tools/judge/record_format.h"
+#include "judge/record_format.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "analysis/analysis_report.h"
-#include "app/open_dialog.h"
-#include "app/right_edge_anchors.h"
+#include "app/qt/open_dialog.h"
+#include "app/qt/right_edge_anchors.h"
 
 class QLabel;
 

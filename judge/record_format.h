@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/judge/judge_record.h"
+#include "judge/judge_record.h"
 
 namespace zelvan {
 

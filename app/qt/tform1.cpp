@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "app/qt/tform1.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "analysis/analyze_replay.h"
-#include "app/design_font.h"
-#include "app/zelvan_application.h"
+#include "app/qt/design_font.h"
+#include "app/qt/zelvan_application.h"
 #include "ui_tform1.h"
 
 namespace zelvan {

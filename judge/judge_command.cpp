@@ -1,4 +1,4 @@
-#include "tools/judge/judge_command.h"
+#include "judge/judge_command.h"
 
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -8,10 +8,10 @@
 
 #include "analysis/analyze_replay.h"
 #include "platform/code_page.h"
-#include "tools/judge/collect_recordings.h"
-#include "tools/judge/judge_record.h"
-#include "tools/judge/progress_meter.h"
-#include "tools/judge/record_format.h"
+#include "judge/collect_recordings.h"
+#include "judge/judge_record.h"
+#include "judge/progress_meter.h"
+#include "judge/record_format.h"
 
 namespace zelvan {
 namespace {

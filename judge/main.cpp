@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "tools/judge/judge_command.h"
+#include "judge/judge_command.h"
 
 int main(int argc, char** argv) {
     // Nothing here mixes C and C++ output; unsynchronised streams write a large batch faster.

@@ -1,11 +1,11 @@
-#include "app/run_application.h"
+#include "app/qt/run_application.h"
 
 #include <memory>
 
-#include "app/main_icon.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/zelvan_application.h"
+#include "app/qt/main_icon.h"
+#include "app/qt/tform1.h"
+#include "app/qt/tform2.h"
+#include "app/qt/zelvan_application.h"
 #include "platform/code_page.h"
 
 zelvan::TForm1* Form1 = nullptr;

@@ -1,4 +1,4 @@
-#include "app/right_edge_anchors.h"
+#include "app/qt/right_edge_anchors.h"
 
 #include <QWidget>
 #include <algorithm>

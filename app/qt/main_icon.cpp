@@ -1,4 +1,4 @@
-#include "app/main_icon.h"
+#include "app/qt/main_icon.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "tools/judge/progress_meter.h"
+#include "judge/progress_meter.h"
 
 #include <algorithm>
 #include <string>

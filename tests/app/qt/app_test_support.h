@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/zelvan_application.h"
+#include "app/qt/zelvan_application.h"
 #include "platform/code_page.h"
 
 namespace zelvan::testing {
