@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analysis/analyze_replay.h"
-#include "platform/code_page.h"
 #include "judge/collect_recordings.h"
 #include "judge/judge_record.h"
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
+#include "platform/code_page.h"
 
 namespace zelvan {
 namespace {

@@ -10,12 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
-#include "tests/judge/judge_fixture.h"
 #include "judge/collect_recordings.h"
 #include "judge/judge_record.h"
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
+#include "platform/code_page.h"
+#include "tests/judge/judge_fixture.h"
 
 namespace zelvan::judge_test {
 namespace {
