@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace zelvan {
 // One entry of a folder. `isFolder` is true for a real folder only: a link to a folder is not
 // walked into, so links can never lead the walk round in a loop or visit a tree twice.
 struct FolderEntry {
-    std::string name;
+    std::filesystem::path name;
     bool isFolder = false;
 };
 
@@ -21,22 +22,41 @@ struct FolderListing {
     std::string error;                 // why the folder could not be read, when !ok
 };
 
-using FolderLister = std::function<FolderListing(const std::string& folder)>;
+// What a path named on the command line turned out to be (links followed).
+enum class PathKind { folder, other, missing, unknown };
+
+struct PathStatus {
+    PathKind kind = PathKind::unknown;
+    std::string error;  // why it could not be examined, for `unknown`
+};
 
 // Lists the folder through the file system, in no particular order.
-FolderListing ListFolder(const std::string& folder);
+FolderListing ListFolder(const std::filesystem::path& folder);
+PathStatus ExaminePath(const std::filesystem::path& path);
 
-// A recording to analyse: the path as the file system spells it (for output) and the UTF-16
-// path text that the analysis takes.
+// The file system as the collection sees it; tests put failures in that permissions cannot
+// arrange for root.
+struct FileSystemView {
+    std::function<PathStatus(const std::filesystem::path&)> examine = ExaminePath;
+    std::function<FolderListing(const std::filesystem::path&)> list = ListFolder;
+};
+
+// The path's 8-bit form: what the output shows and what the code page widens for the
+// analysis. On POSIX systems, the path's own bytes.
+std::string PathBytes(const std::filesystem::path& path);
+
+// A recording to analyse: the path as the file system spells it, and the UTF-16 path text
+// that the analysis takes.
 struct JudgeInput {
-    std::string path;
+    std::filesystem::path path;
     std::u16string pathText;
 };
 
-// A path that could not be judged: an unreadable folder, or a name that the code page cannot
-// carry to the analysis unchanged.
+// A path that is reported on stderr: a named path that does not exist or cannot be examined
+// (still judged), an unreadable folder, or a name that the code page cannot carry to the
+// analysis unchanged (not judged).
 struct PathProblem {
-    std::string path;
+    std::filesystem::path path;
     std::string message;
 };
 
@@ -46,13 +66,14 @@ struct CollectedPaths {
 };
 
 // Turns command-line arguments into recordings, in argument order. A folder stands for every
-// file below it whose path the analysis would accept (a regular file with ".rec" or ".REC" in
-// its path), sorted by the bytes of the path; an unreadable folder below it is a problem and
-// the walk goes on. Any other argument is judged as given, even when it names nothing.
+// regular file below it whose own name holds ".rec" or ".REC" (a mark in a folder's name does
+// not count), sorted by the bytes of the path; an unreadable folder below it is a problem and
+// the walk goes on. Any other argument is judged exactly as given, so that the output has one
+// record for each; when it does not exist or cannot be examined, that is a problem as well.
 // A path whose 8-bit form does not survive the round trip through `codePage` (on UTF-8, a
 // name that is not valid UTF-8) would reach the analysis as a different name, so it is a
 // problem and not judged.
-CollectedPaths CollectRecordings(const std::vector<std::string>& arguments,
-                                 const CodePage& codePage, const FolderLister& lister = ListFolder);
+CollectedPaths CollectRecordings(const std::vector<std::filesystem::path>& arguments,
+                                 const CodePage& codePage, const FileSystemView& files = {});
 
 }  // namespace zelvan

@@ -1,16 +1,19 @@
 #include "judge/judge_command.h"
 
-#include <CLI/CLI.hpp>
 #include <exception>
-#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analyze_replay.h"
 #include "judge/collect_recordings.h"
+#include "judge/command_line.h"
 #include "judge/judge_record.h"
+#include "judge/judge_summary.h"
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
+#include "judge/standings.h"
+#include "judge/visible_text.h"
 #include "platform/code_page.h"
 
 namespace zelvan {
@@ -21,42 +24,6 @@ constexpr const char* kName = "zelvan-judge";
 // Records are gathered and written in chunks of about this size: one write per chunk instead
 // of one per record keeps a large batch from paying per-record output costs.
 constexpr std::size_t kFlushBytes = 1 << 16;
-
-constexpr const char* kDescription =
-    "Judges ZelvanCup recordings (.rec) as the points calculator window does, many at a time.";
-
-constexpr const char* kFooter =
-    R"(A PATH that is a folder stands for every file below it whose path the analysis
-accepts: a regular file with ".rec" or ".REC" (case-sensitive) anywhere in its path. They
-are judged sorted by the bytes of their paths; links to folders are not followed. Any other
-PATH is judged as given: a path the analysis refuses is a result, not an error. Put -- before
-paths that start with "-".
-
-Formats (output is UTF-8):
-  text  each path on its own line, then its Level, Time and Points lines exactly as the
-        window shows them; a blank line between recordings.
-  tsv   a header row "path, level, result, points" (tab-separated), then one row per
-        recording. result is the Time text without its padding blanks; points is the score,
-        or the verdict word when there is none. Tab, line feed, carriage return and
-        backslash in a field are written as \t, \n, \r and \\.
-  json  JSON Lines: one object per recording and line with the keys path, level, result,
-        points and verdict. level and result are null for a refused path; points is a
-        number only when scored, else null.
-
-Verdict words: "scored", "refused" (not a regular file with .rec/.REC in its path),
-"wrong level", "time outside window".
-
-Paths are converted to the analysis's path text as UTF-8. A name that is not valid UTF-8
-would name another file after that conversion, so it is reported on stderr and not judged.
-
-Exit status: 0 every path was judged; 1 some folder could not be read or some name was not
-valid UTF-8 (the rest were judged); 2 usage error; 3 output could not be written; 4
-unexpected failure.)";
-
-struct Options {
-    std::string format = "text";
-    std::vector<std::string> paths;
-};
 
 class OutputBuffer {
   public:
@@ -78,36 +45,77 @@ class OutputBuffer {
     std::string text_;
 };
 
-int Judge(const Options& options, OutputFormat format, std::ostream& out, std::ostream& err,
-          bool errIsTerminal) {
+// Every message names what it is about by a path or a text that came from outside.
+void Report(std::ostream& err, std::string_view subject, std::string_view message) {
+    std::string line = kName;
+    line += ": ";
+    AppendVisible(line, subject);
+    line += ": ";
+    AppendVisible(line, message);
+    line += '\n';
+    err << line;
+}
+
+void ReportUsageError(std::ostream& err, std::string_view message) {
+    err << kName << ": " << Visible(message) << "\nRun " << kName << " --help for usage.\n";
+}
+
+JudgeRecord JudgeOne(JudgeInput& input, const CodePage& codePage, const CodePage& utf8,
+                     std::size_t sequence) {
+    const AnalysisReport report = AnalyzeReplay(input.pathText, codePage);
+    // Only the record stays: the path moves into it and the path text is given back, so a
+    // ranked batch holds one copy of each path.
+    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), report, utf8, sequence);
+    input = {};
+    return record;
+}
+
+int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
     const Utf8CodePage utf8;
 
     CollectedPaths collected = CollectRecordings(options.paths, *codePage);
     for (const PathProblem& problem : collected.problems) {
-        err << kName << ": " << problem.path << ": " << problem.message << '\n';
+        Report(err, PathBytes(problem.path), problem.message);
     }
 
     const std::size_t total = collected.inputs.size();
     ProgressMeter progress(err, total, errIsTerminal && total >= ProgressMeter::kMinimumBatch);
+    VerdictTally tally;
     OutputBuffer output(out);
-    AppendHeader(format, output.text());
-    bool first = true;
-    for (JudgeInput& input : collected.inputs) {
-        const AnalysisReport report = AnalyzeReplay(input.pathText, *codePage);
-        AppendRecord(format, MakeJudgeRecord(std::move(input.path), report, utf8), first,
-                     output.text());
-        first = false;
-        output.flushIfLarge();
-        if (!out) {
-            break;  // nothing more can reach the reader; judging on would only cost time
+    AppendHeader(options.layout, output.text());
+
+    std::vector<JudgeRecord> ranked;
+    if (options.layout.ranked) {
+        ranked.reserve(total);
+    }
+    for (std::size_t i = 0; i < total && out; ++i) {
+        JudgeRecord record = JudgeOne(collected.inputs[i], *codePage, utf8, i);
+        tally.count(record.verdict);
+        if (options.layout.ranked) {
+            ranked.push_back(std::move(record));
+        } else {
+            // Nothing more can reach the reader once the output fails; the loop stops then.
+            AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
+            output.flushIfLarge();
         }
         progress.advance();
+    }
+    collected.inputs = {};
+    if (options.layout.ranked) {
+        const std::vector<std::optional<std::size_t>> places = RankRecords(ranked);
+        for (std::size_t i = 0; i < ranked.size() && out; ++i) {
+            AppendRecord(options.layout, ranked[i], places[i], i == 0, output.text());
+            output.flushIfLarge();
+        }
     }
     output.flush();
     out.flush();
     progress.finish();
 
+    if (options.summary || errIsTerminal) {
+        err << SummaryLine(tally, collected.problems.size()) << '\n';
+    }
     if (!out) {
         err << kName << ": the output could not be written\n";
         return kJudgeOutputFailed;
@@ -120,43 +128,24 @@ int Judge(const Options& options, OutputFormat format, std::ostream& out, std::o
 int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
              bool errIsTerminal) {
     try {
-        CLI::App app(kDescription, kName);
-        app.footer(kFooter);
-        app.set_version_flag("--version", std::string(kName) + " " + ZELVAN_VERSION);
-        Options options;
-        app.add_option("--format", options.format, "Output format: text, tsv or json")
-            ->type_name("FORMAT")
-            ->capture_default_str();
-        app.add_option("PATH", options.paths, "Recordings and folders to judge");
-
-        try {
-            app.parse(argc, argv);
-        } catch (const CLI::CallForHelp&) {
-            out << app.help() << std::flush;
-            return kJudgeOk;
-        } catch (const CLI::CallForVersion& version) {
-            out << version.what() << '\n' << std::flush;
-            return kJudgeOk;
-        } catch (const CLI::ParseError& error) {
-            err << kName << ": " << error.what() << "\nRun " << kName << " --help for usage.\n";
-            return kJudgeUsageError;
+        const CommandLine command = ParseCommandLine(argc, argv);
+        switch (command.action) {
+            case CommandLine::Action::help:
+                out << UsageText() << std::flush;
+                return kJudgeOk;
+            case CommandLine::Action::version:
+                out << kName << ' ' << ZELVAN_VERSION << '\n' << std::flush;
+                return kJudgeOk;
+            case CommandLine::Action::usageError:
+                ReportUsageError(err, command.error);
+                return kJudgeUsageError;
+            case CommandLine::Action::judge:
+                break;
         }
-
-        if (options.paths.empty()) {
-            err << kName << ": no paths given: name the recordings or folders to judge\nRun "
-                << kName << " --help for usage.\n";
-            return kJudgeUsageError;
-        }
-        const std::optional<OutputFormat> format = ParseOutputFormat(options.format);
-        if (!format) {
-            err << kName << ": unknown format \"" << options.format
-                << "\": use text, tsv or json\nRun " << kName << " --help for usage.\n";
-            return kJudgeUsageError;
-        }
-        return Judge(options, *format, out, err, errIsTerminal);
+        return Judge(command.options, out, err, errIsTerminal);
     } catch (const std::exception& error) {
         // Only resource exhaustion can get here: the analysis reports everything else as text.
-        err << kName << ": " << error.what() << '\n';
+        err << kName << ": " << Visible(error.what()) << '\n';
         return kJudgeInternalError;
     }
 }

@@ -7,14 +7,14 @@ namespace zelvan {
 // Exit statuses of zelvan-judge. Refusals and failed verdicts are results, not errors.
 enum JudgeExit : int {
     kJudgeOk = 0,             // every path was judged
-    kJudgeSomeNotJudged = 1,  // a folder could not be read or a name not converted; rest judged
+    kJudgeSomeNotJudged = 1,  // a path was reported on stderr (missing, unreadable, not UTF-8)
     kJudgeUsageError = 2,     // bad command line; nothing judged
     kJudgeOutputFailed = 3,   // the output could not be written
     kJudgeInternalError = 4,  // an unexpected failure (such as memory exhaustion)
 };
 
 // The whole command: parses `argv`, judges, writes the records to `out` and messages to
-// `err`. `errIsTerminal` allows the progress meter.
+// `err`. `errIsTerminal` turns on the progress meter and the summary.
 int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
              bool errIsTerminal);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,26 +14,43 @@ namespace zelvan {
 // What the analysis decided about one recording, read back from its Points line.
 enum class Verdict { scored, refused, wrongLevel, timeOutsideWindow };
 
+inline constexpr std::size_t kVerdictCount = 4;
+
 // The stable word for a verdict in the machine-readable formats: "scored", "refused",
 // "wrong level", "time outside window". Scripts match on these, so they never change.
 std::string_view VerdictWord(Verdict verdict);
 
-// One judged recording, its texts already UTF-8 for output.
+// One judged recording, compact: a batch ranked as a whole keeps every record until the end,
+// so a record holds the values only, never a file's contents or the lines built from them.
+// Texts are UTF-8 as the analysis gave them; escaping is the output's business.
 struct JudgeRecord {
     std::string path;
-    // The three lines exactly as the window shows them.
-    std::string levelLine;
-    std::string timeLine;
-    std::string pointsLine;
-    // The parts after the line prefixes: the level name, the result text without its padding
-    // blanks, and the score, which only a scored recording has.
+    // The parts of the three lines after their prefixes: the level name, and the result's
+    // display text with its padding (so the Time line is "Time: " + resultText). Both empty
+    // for a refused path.
     std::string level;
-    std::string result;
-    std::optional<unsigned> points;
+    std::string resultText;
+    // The result's numbers: the finish time in hundredths of a second when it is a time, the
+    // count when it is an apple count; the score only when scored.
+    std::optional<std::uint64_t> hundredths;
+    std::optional<std::uint32_t> apples;
+    std::optional<std::uint32_t> points;
     Verdict verdict = Verdict::refused;
+    // The position in which it was judged: the last key of the standings, which makes their
+    // order total even when one path is named twice.
+    std::size_t sequence = 0;
 };
 
 // `utf8` narrows the report's UTF-16 lines; any code page that yields UTF-8 will do.
-JudgeRecord MakeJudgeRecord(std::string path, const AnalysisReport& report, const CodePage& utf8);
+JudgeRecord MakeJudgeRecord(std::string path, const AnalysisReport& report, const CodePage& utf8,
+                            std::size_t sequence = 0);
+
+// The result's display text without its padding blanks: "0:15,49", "1 apple", or empty.
+std::string_view ResultWithoutPadding(const JudgeRecord& record);
+
+// The three lines as the window shows them, rebuilt from the record.
+std::string LevelLine(const JudgeRecord& record);
+std::string TimeLine(const JudgeRecord& record);
+std::string PointsLine(const JudgeRecord& record);
 
 }  // namespace zelvan

@@ -1,57 +1,183 @@
 #include "judge/record_format.h"
 
+#include <array>
+#include <cstdint>
+#include <variant>
+
 #include <nlohmann/json.hpp>
+
+#include "judge/visible_text.h"
 
 namespace zelvan {
 namespace {
 
-void AppendText(const JudgeRecord& record, bool first, std::string& out) {
+// A field of the record: missing, a text, or a whole number.
+using FieldValue = std::variant<std::monostate, std::string_view, std::uint64_t>;
+
+struct Column {
+    std::string_view name;
+    FieldValue (*value)(const JudgeRecord& record);
+};
+
+template <typename T>
+FieldValue NumberOrMissing(const std::optional<T>& number) {
+    if (!number) {
+        return {};
+    }
+    return std::uint64_t{*number};
+}
+
+// The columns after the place, in their order. A refused path has no level and no result at
+// all, which is not the same as an empty one.
+constexpr std::array<Column, 7> kColumns{{
+    {"path", [](const JudgeRecord& r) -> FieldValue { return std::string_view(r.path); }},
+    {"level",
+     [](const JudgeRecord& r) -> FieldValue {
+         if (r.verdict == Verdict::refused) {
+             return {};
+         }
+         return std::string_view(r.level);
+     }},
+    {"result",
+     [](const JudgeRecord& r) -> FieldValue {
+         if (r.verdict == Verdict::refused) {
+             return {};
+         }
+         return ResultWithoutPadding(r);
+     }},
+    {"hundredths", [](const JudgeRecord& r) { return NumberOrMissing(r.hundredths); }},
+    {"apples", [](const JudgeRecord& r) { return NumberOrMissing(r.apples); }},
+    {"points", [](const JudgeRecord& r) { return NumberOrMissing(r.points); }},
+    {"verdict", [](const JudgeRecord& r) -> FieldValue { return VerdictWord(r.verdict); }},
+}};
+
+constexpr std::string_view kPlaceColumn = "place";
+
+void AppendPlaceText(std::optional<std::size_t> place, std::string& out) {
+    if (place) {
+        out += std::to_string(*place);
+    }
+}
+
+void AppendText(const OutputLayout& layout, const JudgeRecord& record,
+                std::optional<std::size_t> place, bool first, std::string& out) {
     if (!first) {
         out += '\n';
     }
-    for (const std::string* line :
-         {&record.path, &record.levelLine, &record.timeLine, &record.pointsLine}) {
-        out += *line;
-        out += '\n';
+    if (layout.ranked) {
+        out += '#';
+        out += place ? std::to_string(*place) : std::string("-");
+        out += ' ';
     }
-}
-
-void AppendTsv(const JudgeRecord& record, std::string& out) {
-    out += EscapeTsvField(record.path);
-    out += '\t';
-    out += EscapeTsvField(record.level);
-    out += '\t';
-    out += EscapeTsvField(record.result);
-    out += '\t';
-    if (record.points) {
-        out += std::to_string(*record.points);
-    } else {
-        out += VerdictWord(record.verdict);
-    }
+    AppendVisible(out, record.path);
+    out += '\n';
+    AppendVisible(out, LevelLine(record));
+    out += '\n';
+    out += TimeLine(record);  // made by the result's formatting: plain ASCII
+    out += '\n';
+    out += PointsLine(record);
     out += '\n';
 }
 
-void AppendJson(const JudgeRecord& record, std::string& out) {
+// Leading characters that make a spreadsheet take a cell for a formula.
+bool LooksLikeFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+}
+
+void AppendCsvText(std::string_view text, std::string& out) {
+    std::string field;
+    if (LooksLikeFormula(text)) {
+        field += '\'';
+    }
+    AppendVisible(field, text);
+    if (field.find_first_of(",\"") == std::string::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+// One row of a delimited format. `text` appends a text field in the format's form.
+template <typename AppendTextField>
+void AppendRow(const OutputLayout& layout, const JudgeRecord& record,
+               std::optional<std::size_t> place, char separator, std::string_view lineEnd,
+               AppendTextField appendText, std::string& out) {
+    if (layout.ranked) {
+        AppendPlaceText(place, out);
+        out += separator;
+    }
+    bool firstColumn = true;
+    for (const Column& column : kColumns) {
+        if (!firstColumn) {
+            out += separator;
+        }
+        firstColumn = false;
+        const FieldValue value = column.value(record);
+        if (const auto* text = std::get_if<std::string_view>(&value)) {
+            appendText(*text, out);
+        } else if (const auto* number = std::get_if<std::uint64_t>(&value)) {
+            out += std::to_string(*number);
+        }
+    }
+    out += lineEnd;
+}
+
+void AppendHeaderRow(const OutputLayout& layout, char separator, std::string_view lineEnd,
+                     std::string& out) {
+    if (layout.ranked) {
+        out += kPlaceColumn;
+        out += separator;
+    }
+    bool firstColumn = true;
+    for (const Column& column : kColumns) {
+        if (!firstColumn) {
+            out += separator;
+        }
+        firstColumn = false;
+        out += column.name;
+    }
+    out += lineEnd;
+}
+
+void AppendJson(const OutputLayout& layout, const JudgeRecord& record,
+                std::optional<std::size_t> place, std::string& out) {
     // ordered_json keeps the documented key order instead of sorting the keys.
     nlohmann::ordered_json object;
-    object["path"] = record.path;
-    const bool refused = record.verdict == Verdict::refused;
-    object["level"] = refused ? nlohmann::ordered_json() : nlohmann::ordered_json(record.level);
-    object["result"] = refused ? nlohmann::ordered_json() : nlohmann::ordered_json(record.result);
-    object["points"] =
-        record.points ? nlohmann::ordered_json(*record.points) : nlohmann::ordered_json();
-    object["verdict"] = VerdictWord(record.verdict);
+    if (layout.ranked) {
+        object[std::string(kPlaceColumn)] = place ? nlohmann::ordered_json(*place) : nlohmann::ordered_json();
+    }
+    for (const Column& column : kColumns) {
+        const FieldValue value = column.value(record);
+        nlohmann::ordered_json& field = object[std::string(column.name)];
+        if (const auto* text = std::get_if<std::string_view>(&value)) {
+            field = *text;
+        } else if (const auto* number = std::get_if<std::uint64_t>(&value)) {
+            field = *number;
+        }
+    }
     // The texts come from the code page and are valid UTF-8; replacing is only a safety net
     // so that output can never throw half-way through a batch.
     out += object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     out += '\n';
 }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
     if (name == "text") {
         return OutputFormat::text;
+    }
+    if (name == "csv") {
+        return OutputFormat::csv;
     }
     if (name == "tsv") {
         return OutputFormat::tsv;
@@ -62,48 +188,42 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
     return std::nullopt;
 }
 
-void AppendHeader(OutputFormat format, std::string& out) {
-    if (format == OutputFormat::tsv) {
-        out += "path\tlevel\tresult\tpoints\n";
-    }
-}
-
-void AppendRecord(OutputFormat format, const JudgeRecord& record, bool first, std::string& out) {
-    switch (format) {
-        case OutputFormat::text:
-            AppendText(record, first, out);
+void AppendHeader(const OutputLayout& layout, std::string& out) {
+    switch (layout.format) {
+        case OutputFormat::csv:
+            out += kUtf8ByteOrderMark;
+            AppendHeaderRow(layout, ',', "\r\n", out);
             return;
         case OutputFormat::tsv:
-            AppendTsv(record, out);
+            AppendHeaderRow(layout, '\t', "\n", out);
             return;
+        case OutputFormat::text:
         case OutputFormat::json:
-            AppendJson(record, out);
             return;
     }
 }
 
-std::string EscapeTsvField(std::string_view field) {
-    std::string escaped;
-    escaped.reserve(field.size());
-    for (const char c : field) {
-        switch (c) {
-            case '\t':
-                escaped += "\\t";
-                break;
-            case '\n':
-                escaped += "\\n";
-                break;
-            case '\r':
-                escaped += "\\r";
-                break;
-            case '\\':
-                escaped += "\\\\";
-                break;
-            default:
-                escaped += c;
-        }
+void AppendRecord(const OutputLayout& layout, const JudgeRecord& record,
+                  std::optional<std::size_t> place, bool first, std::string& out) {
+    switch (layout.format) {
+        case OutputFormat::text:
+            AppendText(layout, record, place, first, out);
+            return;
+        case OutputFormat::csv:
+            AppendRow(layout, record, place, ',', "\r\n", AppendCsvText, out);
+            return;
+        case OutputFormat::tsv:
+            AppendRow(
+                layout, record, place, '\t', "\n",
+                [](std::string_view text, std::string& row) {
+                    AppendVisible(row, text, Escaping::reversible);
+                },
+                out);
+            return;
+        case OutputFormat::json:
+            AppendJson(layout, record, place, out);
+            return;
     }
-    return escaped;
 }
 
 }  // namespace zelvan

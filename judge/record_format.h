@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,25 +9,37 @@
 
 namespace zelvan {
 
-// text: per recording its path, then its three lines as the window shows them; a blank line
-//       between recordings. Verbatim, for people.
-// tsv:  a header row, then one row per recording: path, level, result, points. The points
-//       column holds the score or the verdict word. Tab, line feed, carriage return and
-//       backslash inside a field are written as \t, \n, \r and \\.
-// json: JSON Lines, one object per recording and line, so that a batch streams and a partial
-//       output stays readable: {"path", "level", "result", "points", "verdict"}; level and
-//       result are null for a refused path, points is null unless scored.
-enum class OutputFormat { text, tsv, json };
+// Every format carries the same record. Names and paths in text, csv and tsv are escaped as
+// visible_text.h says; json escapes by its own rules.
+// text: per recording its path, then the Level, Time and Points lines as the window shows
+//       them; a blank line between recordings. LF line ends. Ranked, the path line starts
+//       with "#" and the place, or "#-" without one, and a blank.
+// csv:  RFC 4180: a UTF-8 byte order mark (so that a spreadsheet opened by a double click
+//       reads UTF-8, not the system's code page), a header row, one row per recording, CRLF
+//       line ends as the RFC has them. A field is quoted only when it holds a comma or a
+//       quotation mark. For spreadsheets: escapes are not reversible, and a text field that
+//       starts with =, +, - or @ gets a leading apostrophe so that it is never run as a
+//       formula.
+// tsv:  a header row, then one row per recording, tab-separated, LF line ends; the reversible
+//       escapes, so no field holds a tab or a line end.
+// json: JSON Lines, one object per recording and line (LF), so that a batch streams and a
+//       partial output stays readable.
+enum class OutputFormat { text, csv, tsv, json };
 
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
 
-// Appends what comes before the first recording (the tsv header row; nothing otherwise).
-void AppendHeader(OutputFormat format, std::string& out);
+struct OutputLayout {
+    OutputFormat format = OutputFormat::text;
+    // Adds the place: a first column "place", or the prefix of the text format's path line.
+    bool ranked = false;
+};
 
-// Appends one recording; `first` tells whether one was appended before it.
-void AppendRecord(OutputFormat format, const JudgeRecord& record, bool first, std::string& out);
+// Appends what comes before the first recording (the byte order mark, the header row).
+void AppendHeader(const OutputLayout& layout, std::string& out);
 
-// The tsv form of one field.
-std::string EscapeTsvField(std::string_view field);
+// Appends one recording; `first` tells whether none was appended before it. `place` is read
+// only when the layout is ranked.
+void AppendRecord(const OutputLayout& layout, const JudgeRecord& record,
+                  std::optional<std::size_t> place, bool first, std::string& out);
 
 }  // namespace zelvan

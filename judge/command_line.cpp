@@ -1,0 +1,87 @@
+#include "judge/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <optional>
+
+#include "judge/usage_text.h"
+
+namespace zelvan {
+namespace {
+
+struct ParsedValues {
+    std::string format = "text";
+    bool rank = false;
+    bool summary = false;
+    std::vector<std::string> paths;
+};
+
+// The help text is ours (usage.txt), so the parser's own help is never printed: only its
+// option table is used.
+void DeclareOptions(CLI::App& app, ParsedValues& values) {
+    app.set_help_flag("-h,--help");
+    app.set_version_flag("--version", "");
+    app.add_option("--format", values.format);
+    app.add_flag("--rank", values.rank);
+    app.add_flag("--summary", values.summary);
+    app.add_option("PATH", values.paths);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine command;
+    CLI::App app;
+    ParsedValues values;
+    DeclareOptions(app, values);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        command.action = CommandLine::Action::help;
+        return command;
+    } catch (const CLI::CallForVersion&) {
+        command.action = CommandLine::Action::version;
+        return command;
+    } catch (const CLI::ParseError& error) {
+        command.error = error.what();
+        return command;
+    }
+
+    if (values.paths.empty()) {
+        command.error = "no paths given: name the recordings or folders to judge";
+        return command;
+    }
+    const std::optional<OutputFormat> format = ParseOutputFormat(values.format);
+    if (!format) {
+        command.error = "unknown format \"" + values.format + "\": use text, csv, tsv or json";
+        return command;
+    }
+    command.action = CommandLine::Action::judge;
+    command.options.layout = {*format, values.rank};
+    command.options.summary = values.summary;
+    for (const std::string& path : values.paths) {
+        command.options.paths.emplace_back(path);
+    }
+    return command;
+}
+
+std::string_view UsageText() {
+    return kUsageText;
+}
+
+std::vector<std::string> OptionNames() {
+    CLI::App app;
+    ParsedValues values;
+    DeclareOptions(app, values);
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_snames()) {
+            names.push_back("-" + name);
+        }
+        for (const std::string& name : option->get_lnames()) {
+            names.push_back("--" + name);
+        }
+    }
+    return names;
+}
+
+}  // namespace zelvan

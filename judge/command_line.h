@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "judge/record_format.h"
+
+namespace zelvan {
+
+struct JudgeOptions {
+    OutputLayout layout;
+    bool summary = false;
+    std::vector<std::filesystem::path> paths;
+};
+
+// What a command line asks for.
+struct CommandLine {
+    enum class Action { judge, help, version, usageError };
+    Action action = Action::usageError;
+    JudgeOptions options;
+    std::string error;  // for a usage error: what is wrong, as given (not yet escaped)
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The --help text; the man page is made from the same text.
+std::string_view UsageText();
+
+// Every option name that the parser takes, as typed ("--format", "-h"), so that a test can
+// hold the help text to the parser.
+std::vector<std::string> OptionNames();
+
+}  // namespace zelvan

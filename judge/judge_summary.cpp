@@ -1,0 +1,39 @@
+#include "judge/judge_summary.h"
+
+#include <numeric>
+
+namespace zelvan {
+namespace {
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::size_t VerdictTally::total() const {
+    return std::accumulate(counts_.begin(), counts_.end(), std::size_t{0});
+}
+
+std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths) {
+    std::string line = "zelvan-judge: " + Counted(tally.total(), "recording", "recordings") +
+                       " judged: ";
+    const Verdict order[] = {Verdict::scored, Verdict::refused, Verdict::wrongLevel,
+                             Verdict::timeOutsideWindow};
+    bool first = true;
+    for (const Verdict verdict : order) {
+        if (!first) {
+            line += ", ";
+        }
+        first = false;
+        line += std::to_string(tally.of(verdict));
+        line += ' ';
+        line += VerdictWord(verdict);
+    }
+    if (reportedPaths > 0) {
+        line += "; " + Counted(reportedPaths, "path", "paths") + " reported above";
+    }
+    return line;
+}
+
+}  // namespace zelvan
