@@ -1,6 +1,7 @@
 // The judge library's parts where a direct test is sharper than running the command: reading
-// a report back into a record, tsv escaping, folder walking with a folder that cannot be
-// read (which permissions cannot arrange for root), and the progress meter.
+// a report back into a record, tsv escaping, folder walking and named paths that cannot be
+// read or examined (which permissions cannot arrange for root), the summary and the progress
+// meter.
 
 #include <algorithm>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "judge/collect_recordings.h"
 #include "judge/judge_record.h"
+#include "judge/judge_summary.h"
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
 #include "platform/code_page.h"
@@ -30,74 +32,89 @@ TEST(MakeJudgeRecord, ReadsTheVerdictBackFromThePointsLine) {
         const char16_t* pointsLine;
         const char* level;
         const char* result;
-        std::optional<unsigned> points;
+        std::optional<std::uint64_t> hundredths;
+        std::optional<std::uint32_t> apples;
+        std::optional<std::uint32_t> points;
         Verdict verdict;
     } cases[] = {
         {u"Level: QWQUU001.LEV", u"Time:      0:15,49", u"Points: 102", "QWQUU001.LEV", "0:15,49",
-         102, Verdict::scored},
-        // A zero score is a score, not a refusal.
-        {u"Level: QWQUU001.LEV", u"Time:             ", u"Points: 0", "QWQUU001.LEV", "", 0,
-         Verdict::scored},
+         1549, std::nullopt, 102, Verdict::scored},
+        // A zero score is a score, not a refusal; the empty result has no numbers.
+        {u"Level: QWQUU001.LEV", u"Time:             ", u"Points: 0", "QWQUU001.LEV", "",
+         std::nullopt, std::nullopt, 0, Verdict::scored},
         {u"Level: qwquu001.lev", u"Time:     2 apples", u"Points: ERROR: WRONG LEVEL! NO POINTS!",
-         "qwquu001.lev", "2 apples", std::nullopt, Verdict::wrongLevel},
+         "qwquu001.lev", "2 apples", std::nullopt, 2, std::nullopt, Verdict::wrongLevel},
         // An accepted file that could not be read: empty name, empty result, wrong level.
         {u"Level: ", u"Time:             ", u"Points: ERROR: WRONG LEVEL! NO POINTS!", "", "",
-         std::nullopt, Verdict::wrongLevel},
+         std::nullopt, std::nullopt, std::nullopt, Verdict::wrongLevel},
         {u"Level: QWQUU001.LEV", u"Time:   1:00:00,00",
          u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!", "QWQUU001.LEV",
-         "1:00:00,00", std::nullopt, Verdict::timeOutsideWindow},
-        {u"Level: ", u"Time: ", u"Points: ", "", "", std::nullopt, Verdict::refused},
+         "1:00:00,00", 360000, std::nullopt, std::nullopt, Verdict::timeOutsideWindow},
+        {u"Level: ", u"Time: ", u"Points: ", "", "", std::nullopt, std::nullopt, std::nullopt,
+         Verdict::refused},
         // Inner blanks of a level name stay; only the result's padding goes.
-        {u"Level: A B\tC", u"Time: 100:00:00,00", u"Points: 150", "A B\tC", "100:00:00,00", 150,
-         Verdict::scored},
+        {u"Level: A B\tC", u"Time: 100:00:00,00", u"Points: 150", "A B\tC", "100:00:00,00",
+         36000000, std::nullopt, 150, Verdict::scored},
     };
     const Utf8CodePage utf8;
     for (const auto& c : cases) {
         SCOPED_TRACE(utf8.narrow(c.pointsLine));
         const JudgeRecord record =
-            MakeJudgeRecord("p.rec", {c.levelLine, c.timeLine, c.pointsLine}, utf8);
+            MakeJudgeRecord("p.rec", {c.levelLine, c.timeLine, c.pointsLine}, utf8, 7);
         EXPECT_EQ(record.path, "p.rec");
-        EXPECT_EQ(record.levelLine, utf8.narrow(c.levelLine));
-        EXPECT_EQ(record.timeLine, utf8.narrow(c.timeLine));
-        EXPECT_EQ(record.pointsLine, utf8.narrow(c.pointsLine));
+        EXPECT_EQ(record.sequence, 7u);
         EXPECT_EQ(record.level, c.level);
-        EXPECT_EQ(record.result, c.result);
+        EXPECT_EQ(ResultWithoutPadding(record), c.result);
+        EXPECT_EQ(record.hundredths, c.hundredths);
+        EXPECT_EQ(record.apples, c.apples);
         EXPECT_EQ(record.points, c.points);
         EXPECT_EQ(record.verdict, c.verdict);
+        // The compact record still gives the window's three lines back exactly.
+        EXPECT_EQ(LevelLine(record), utf8.narrow(c.levelLine));
+        EXPECT_EQ(TimeLine(record), utf8.narrow(c.timeLine));
+        EXPECT_EQ(PointsLine(record), utf8.narrow(c.pointsLine));
     }
 }
 
 TEST(MakeJudgeRecord, LevelNamesOutsideAsciiComeOutAsUtf8) {
     const Utf8CodePage utf8;
     const JudgeRecord record =
-        MakeJudgeRecord("p.rec", {u"Level: \u00e9t\u00e9\uFFFD", u"Time: ", u"Points: "}, utf8);
+        MakeJudgeRecord("p.rec",
+                        {u"Level: \u00e9t\u00e9\uFFFD", u"Time:             ",
+                         u"Points: ERROR: WRONG LEVEL! NO POINTS!"},
+                        utf8);
     EXPECT_EQ(record.level, "\xc3\xa9t\xc3\xa9\xef\xbf\xbd");
 }
 
-TEST(EscapeTsvField, EscapesOnlyWhatWouldBreakARow) {
+TEST(TsvEscaping, NoFieldCanBreakARowAndBackslashesDouble) {
     const struct {
         const char* field;
         const char* escaped;
     } cases[] = {
         {"", ""},
         {"plain name.rec", "plain name.rec"},
-        {"a\tb", "a\\tb"},
-        {"a\nb\r", "a\\nb\\r"},
+        {"a\tb", "a\\x09b"},
+        {"a\nb\r", "a\\x0Ab\\x0D"},
         {"C:\\data\\run.rec", "C:\\\\data\\\\run.rec"},
         {"\\t", "\\\\t"},  // a literal backslash-t stays tellable from a tab
         {"\xc3\xa9", "\xc3\xa9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(EscapeTsvField(c.field), c.escaped);
+        JudgeRecord record;
+        record.path = c.field;
+        std::string row;
+        AppendRecord({OutputFormat::tsv, false}, record, std::nullopt, true, row);
+        EXPECT_EQ(row, std::string(c.escaped) + "\t\t\t\t\t\trefused\n");
     }
 }
 
-TEST(ParseOutputFormat, KnowsExactlyTheThreeNames) {
+TEST(ParseOutputFormat, KnowsExactlyTheFourNames) {
     EXPECT_EQ(ParseOutputFormat("text"), OutputFormat::text);
+    EXPECT_EQ(ParseOutputFormat("csv"), OutputFormat::csv);
     EXPECT_EQ(ParseOutputFormat("tsv"), OutputFormat::tsv);
     EXPECT_EQ(ParseOutputFormat("json"), OutputFormat::json);
-    for (const char* name : {"", "TSV", "csv", "jsonl", "tsv "}) {
+    for (const char* name : {"", "TSV", "CSV", "jsonl", "tsv "}) {
         EXPECT_EQ(ParseOutputFormat(name), std::nullopt) << name;
     }
 }
@@ -105,9 +122,17 @@ TEST(ParseOutputFormat, KnowsExactlyTheThreeNames) {
 std::vector<std::string> PathsOf(const CollectedPaths& collected) {
     std::vector<std::string> paths;
     for (const JudgeInput& input : collected.inputs) {
-        paths.push_back(input.path);
+        paths.push_back(PathBytes(input.path));
     }
     return paths;
+}
+
+std::vector<std::string> ProblemsOf(const CollectedPaths& collected) {
+    std::vector<std::string> problems;
+    for (const PathProblem& problem : collected.problems) {
+        problems.push_back(PathBytes(problem.path) + ": " + problem.message);
+    }
+    return problems;
 }
 
 TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
@@ -117,8 +142,9 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
     temp.write("runs/locked/b.rec", bytes);
     temp.write("runs/z/c.rec", bytes);
     const std::string runs = temp.path() + "/runs";
-    const FolderLister failOnLocked = [&](const std::string& folder) {
-        if (folder == runs + "/locked") {
+    FileSystemView files;
+    files.list = [&](const std::filesystem::path& folder) {
+        if (PathBytes(folder) == runs + "/locked") {
             FolderListing listing;
             listing.error = "Permission denied";
             return listing;
@@ -126,11 +152,10 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
         return ListFolder(folder);
     };
     const Utf8CodePage utf8;
-    const CollectedPaths collected = CollectRecordings({runs}, utf8, failOnLocked);
+    const CollectedPaths collected = CollectRecordings({runs}, utf8, files);
     EXPECT_THAT(PathsOf(collected), ElementsAre(runs + "/a.rec", runs + "/z/c.rec"));
-    ASSERT_EQ(collected.problems.size(), 1u);
-    EXPECT_EQ(collected.problems[0].path, runs + "/locked");
-    EXPECT_THAT(collected.problems[0].message, HasSubstr("Permission denied"));
+    EXPECT_THAT(ProblemsOf(collected),
+                ElementsAre(runs + "/locked: cannot read folder: Permission denied"));
 }
 
 TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
@@ -147,8 +172,68 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     EXPECT_THAT(PathsOf(collected),
                 ElementsAre(r + "B.REC", r + "a-b.rec", r + "a/z.rec", r + "b.rec", r + "x.rec.bak",
                             "given.rec", r + "b.rec"));
-    EXPECT_TRUE(collected.problems.empty());
+    // A named path that is not there is still judged, and reported.
+    EXPECT_THAT(ProblemsOf(collected), ElementsAre("given.rec: no such file or folder"));
     EXPECT_EQ(collected.inputs[5].pathText, u"given.rec");
+}
+
+TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
+    const TempFolder temp;
+    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    for (const char* name : {"cup.records/alice/notes.txt", "cup.records/alice/run.rec",
+                             "cup.records/alice/run.Rec", "cup.records/bob.rec/data.bin",
+                             "cup.records/bob.rec/RUN.REC", "cup.records/carol/x.rec.bak"}) {
+        temp.write(name, bytes);
+    }
+    temp.makeFolder("cup.records/dave/folder.rec");  // a folder is walked, never judged
+    const Utf8CodePage utf8;
+    const std::string cup = temp.path() + "/cup.records";
+    const CollectedPaths collected = CollectRecordings({cup}, utf8);
+    EXPECT_THAT(PathsOf(collected), ElementsAre(cup + "/alice/run.rec", cup + "/bob.rec/RUN.REC",
+                                                cup + "/carol/x.rec.bak"));
+    EXPECT_TRUE(collected.problems.empty());
+}
+
+// What cannot be examined is judged as given (the analysis refuses it) and reported, so the
+// output still has its record; root cannot be denied a look, so the refusal is put in here.
+TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAndKept) {
+    FileSystemView files;
+    files.examine = [](const std::filesystem::path& path) -> PathStatus {
+        const std::string name = PathBytes(path);
+        if (name == "hidden/run.rec") {
+            return {PathKind::unknown, "Permission denied"};
+        }
+        if (name == "gone.rec") {
+            return {PathKind::missing, {}};
+        }
+        return {PathKind::other, {}};
+    };
+    files.list = [](const std::filesystem::path&) { return FolderListing{true, {}, {}}; };
+    const Utf8CodePage utf8;
+    const CollectedPaths collected =
+        CollectRecordings({"hidden/run.rec", "gone.rec", "there.rec"}, utf8, files);
+    EXPECT_THAT(PathsOf(collected), ElementsAre("hidden/run.rec", "gone.rec", "there.rec"));
+    EXPECT_THAT(ProblemsOf(collected),
+                ElementsAre("hidden/run.rec: cannot examine: Permission denied",
+                            "gone.rec: no such file or folder"));
+}
+
+TEST(SummaryLine, NamesEveryVerdictAndTheReportedPaths) {
+    VerdictTally tally;
+    EXPECT_EQ(SummaryLine(tally, 0),
+              "zelvan-judge: 0 recordings judged: 0 scored, 0 refused, 0 wrong level, 0 time "
+              "outside window");
+    tally.count(Verdict::wrongLevel);
+    EXPECT_EQ(SummaryLine(tally, 1),
+              "zelvan-judge: 1 recording judged: 0 scored, 0 refused, 1 wrong level, 0 time "
+              "outside window; 1 path reported above");
+    for (const Verdict verdict : {Verdict::scored, Verdict::scored, Verdict::refused,
+                                  Verdict::timeOutsideWindow, Verdict::scored}) {
+        tally.count(verdict);
+    }
+    EXPECT_EQ(SummaryLine(tally, 2),
+              "zelvan-judge: 6 recordings judged: 3 scored, 1 refused, 1 wrong level, 1 time "
+              "outside window; 2 paths reported above");
 }
 
 TEST(ProgressMeter, OverwritesOneLineAndWipesIt) {

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -19,7 +22,7 @@ using ::testing::IsEmpty;
 
 // runs/
 //   alias.rec -> good.rec       a link to a file is judged like the file
-//   folder.rec/data.bin         the mark may stand in a folder name
+//   folder.rec/data.bin         skipped in a walk: the mark is in a folder's name, not its own
 //   good.rec                    right level, 15.49 s, scores 102
 //   mixed.Rec, notes.txt        skipped: no ".rec" or ".REC"
 //   nested/slow.REC             right level, 6.86 s: outside the window
@@ -50,18 +53,14 @@ class JudgeProcessTest : public ::testing::Test {
 
 TEST_F(JudgeProcessTest, TextFormatShowsTheWindowLinesPerRecording) {
     const ProcessResult result = judge({"runs", "missing.rec"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.err, IsEmpty());
+    // The missing path is reported, and its record is still there.
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "zelvan-judge: missing.rec: no such file or folder\n");
     EXPECT_EQ(result.out,
               "runs/alias.rec\n"
               "Level: QWQUU001.LEV\n"
               "Time:      0:15,49\n"
               "Points: 102\n"
-              "\n"
-              "runs/folder.rec/data.bin\n"
-              "Level: QWQUU001.LEV\n"
-              "Time:      1 apple\n"
-              "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!\n"
               "\n"
               "runs/good.rec\n"
               "Level: QWQUU001.LEV\n"
@@ -92,12 +91,12 @@ TEST_F(JudgeProcessTest, TsvFormatHasOneEscapedRowPerRecording) {
                "runs/folder.rec/data.bin"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
-              "path\tlevel\tresult\tpoints\n"
-              "runs/nested/slow.REC\tQWQUU001.LEV\t0:06,86\ttime outside window\n"
-              "runs/good.rec\tQWQUU001.LEV\t0:15,49\t102\n"
-              "runs/wrong.rec\tqwquu001.lev\t0:15,49\twrong level\n"
-              "odd\\tname.bin\t\t\trefused\n"
-              "runs/folder.rec/data.bin\tQWQUU001.LEV\t1 apple\ttime outside window\n");
+              "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
+              "runs/nested/slow.REC\tQWQUU001.LEV\t0:06,86\t686\t\t\ttime outside window\n"
+              "runs/good.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
+              "runs/wrong.rec\tqwquu001.lev\t0:15,49\t1549\t\t\twrong level\n"
+              "odd\\x09name.bin\t\t\t\t\t\trefused\n"
+              "runs/folder.rec/data.bin\tQWQUU001.LEV\t1 apple\t\t1\t\ttime outside window\n");
 }
 
 TEST_F(JudgeProcessTest, JsonFormatIsOneObjectPerLine) {
@@ -105,16 +104,17 @@ TEST_F(JudgeProcessTest, JsonFormatIsOneObjectPerLine) {
         judge({"--format=json", "runs/good.rec", "runs/wrong.rec", "runs/nested/slow.REC", "runs"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string good =
-        R"({"path":"runs/good.rec","level":"QWQUU001.LEV","result":"0:15,49","points":102,)"
-        R"("verdict":"scored"})";
+        R"({"path":"runs/good.rec","level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
+        R"("apples":null,"points":102,"verdict":"scored"})";
     EXPECT_THAT(result.out,
                 ::testing::StartsWith(
                     good + "\n" +
                     R"({"path":"runs/wrong.rec","level":"qwquu001.lev","result":"0:15,49",)"
-                    R"("points":null,"verdict":"wrong level"})"
+                    R"("hundredths":1549,"apples":null,"points":null,"verdict":"wrong level"})"
                     "\n"
                     R"({"path":"runs/nested/slow.REC","level":"QWQUU001.LEV",)"
-                    R"("result":"0:06,86","points":null,"verdict":"time outside window"})"
+                    R"("result":"0:06,86","hundredths":686,"apples":null,"points":null,)"
+                    R"("verdict":"time outside window"})"
                     "\n"));
     EXPECT_THAT(result.out, HasSubstr(R"({"path":"runs/alias.rec","level":"QWQUU001.LEV")"));
 }
@@ -124,7 +124,8 @@ TEST_F(JudgeProcessTest, JsonRefusalHasNullFields) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out,
                 ::testing::StartsWith(R"({"path":"runs/notes.txt","level":null,"result":null,)"
-                                      R"("points":null,"verdict":"refused"})"
+                                      R"("hundredths":null,"apples":null,"points":null,)"
+                                      R"("verdict":"refused"})"
                                       "\n"));
 }
 
@@ -135,7 +136,8 @@ TEST_F(JudgeProcessTest, EmptyFolderGivesNoRecords) {
         const char* out;
     } cases[] = {
         {"text", ""},
-        {"tsv", "path\tlevel\tresult\tpoints\n"},
+        {"csv", "\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"},
+        {"tsv", "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"},
         {"json", ""},
     };
     for (const auto& c : cases) {
@@ -152,10 +154,11 @@ TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
     const ProcessResult result = judge({"--format", "tsv", "bad", "direct\xfe.rec"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out,
-              "path\tlevel\tresult\tpoints\n"
-              "bad/fine.rec\tQWQUU001.LEV\t0:15,49\t102\n");
-    EXPECT_THAT(result.err, HasSubstr("bad/run\xff.rec: the name is not valid"));
-    EXPECT_THAT(result.err, HasSubstr("direct\xfe.rec: the name is not valid"));
+              "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
+              "bad/fine.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+    // The names are shown escaped: stderr carries no byte that is not UTF-8.
+    EXPECT_THAT(result.err, HasSubstr("bad/run\\xFF.rec: the name is not valid"));
+    EXPECT_THAT(result.err, HasSubstr("direct\\xFE.rec: the name is not valid"));
 }
 
 TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
@@ -181,7 +184,9 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
         {{"--version"}, 0, "zelvan-judge " ZELVAN_PROJECT_VERSION "\n", nullptr},
         {{}, 2, nullptr, "no paths given"},
         {{"--format", "tsv"}, 2, nullptr, "no paths given"},
-        {{"--format", "xml", "runs"}, 2, nullptr, "unknown format \"xml\""},
+        {{"--format", "xml", "runs"}, 2, nullptr, "unknown format \"xml\": use text, csv, tsv"},
+        {{"--format", "\x1b[2J", "runs"}, 2, nullptr, "unknown format \"\\x1B[2J\""},
+        {{"--bogus\x1b[2J", "runs"}, 2, nullptr, "--bogus\\x1B[2J"},
         {{"--format"}, 2, nullptr, "--format"},
         {{"--bogus", "runs"}, 2, nullptr, "--bogus"},
     };
@@ -212,7 +217,89 @@ TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
     temp_.write("-x.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const ProcessResult result = judge({"--format", "tsv", "--", "-x.rec"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "path\tlevel\tresult\tpoints\n-x.rec\tQWQUU001.LEV\t0:15,49\t102\n");
+    EXPECT_EQ(result.out,
+              "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
+              "-x.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+}
+
+// A raw C0 or DEL byte other than the format's own line ends and tabs, or a C1 control.
+bool HasForeignControl(std::string_view text, std::string_view allowed) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (((byte < 0x20 || byte == 0x7f) && allowed.find(text[i]) == std::string_view::npos) ||
+            (byte == 0xc2 && next >= 0x80 && next <= 0x9f)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A competitor's recording names its level "X", a line feed and "Points: 15" (twelve bytes,
+// the whole name field), and file names carry ESC sequences and a C1 control: nothing of it
+// may reach the reader raw, and no line may be forged.
+TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
+    temp_.write("forged/\x1b[2J\xc2\x9b" "1m.rec", RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
+    const struct {
+        const char* format;
+        const char* allowed;  // the format's own controls
+        const char* expected;
+    } cases[] = {
+        {"text", "\n",
+         "forged/\\x1B[2J\\xC2\\x9B1m.rec\n"
+         "Level: X\\x0APoints: 15\n"
+         "Time:      0:15,49\n"
+         "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+         "\n"
+         "forged/\\x1B]0;gone\\x07.rec\n"
+         "Level: \n"
+         "Time: \n"
+         "Points: \n"},
+        {"tsv", "\t\n",
+         "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
+         "forged/\\x1B[2J\\xC2\\x9B1m.rec\tX\\x0APoints: 15\t0:15,49\t1549\t\t\twrong level\n"
+         "forged/\\x1B]0;gone\\x07.rec\t\t\t\t\t\trefused\n"},
+        {"csv", "\r\n",
+         "\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"
+         "forged/\\x1B[2J\\xC2\\x9B1m.rec,X\\x0APoints: 15,\"0:15,49\",1549,,,wrong level\r\n"
+         "forged/\\x1B]0;gone\\x07.rec,,,,,,refused\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ProcessResult result =
+            judge({"--format", c.format, "forged", "forged/\x1b]0;gone\x07.rec"});
+        EXPECT_EQ(result.out, c.expected);
+        EXPECT_FALSE(HasForeignControl(result.out, c.allowed));
+        EXPECT_EQ(result.err,
+                  "zelvan-judge: forged/\\x1B]0;gone\\x07.rec: no such file or folder\n");
+    }
+}
+
+// One record per named path, even for a path that is not there or cannot be looked at; each
+// is reported and makes the exit status 1.
+TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) {
+    // A link to itself: examining it fails (too many levels of links), even for root.
+    temp_.makeLink("runs/self", "self");
+    const struct {
+        const char* path;
+        const char* err;
+    } cases[] = {
+        {"missing.rec", "zelvan-judge: missing.rec: no such file or folder\n"},
+        {"runs/nothing/run.rec", "zelvan-judge: runs/nothing/run.rec: no such file or folder\n"},
+        {"runs/self/run.rec", "zelvan-judge: runs/self/run.rec: cannot examine: "},
+        {"runs/self", "zelvan-judge: runs/self: cannot examine: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProcessResult result = judge({"--format", "tsv", c.path, "runs/good.rec"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, ::testing::StartsWith(c.err));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+        EXPECT_EQ(result.out, "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n" +
+                                  std::string(c.path) +
+                                  "\t\t\t\t\t\trefused\n"
+                                  "runs/good.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// An organiser's batch: players in folders, judged in every format, read back the way a
+// spreadsheet or a script reads it, and ranked.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/judge/csv_reader.h"
+#include "tests/judge/judge_fixture.h"
+#include "tests/support/recording_bytes.h"
+
+namespace zelvan::judge_test {
+namespace {
+
+using Row = std::vector<std::string>;
+
+// cup/
+//   alice/run1.rec    102 points in 0:15,49
+//   alice/run2.rec    102 points in 0:12,34: the same points, a better time
+//   alice/notes.txt   not a recording: never judged in a walk
+//   bob/run1.rec      102 points in 0:15,49: an exact tie with alice/run1.rec
+//   bob/run2.rec      the level name in lower case: wrong level
+//   bob/run3.Rec      no ".rec" or ".REC": skipped in a walk, refused when named
+//   carol/run1.rec    0:06,86: time outside the window
+//   carol/run2.rec    100 points in 0:15,49
+//   dave/empty.rec    no events: the empty result, which scores 102 with no time
+class CompetitionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const double slow = testing::TimeForHundredths(1549);
+        temp_.write("cup/alice/run1.rec", RecordingBytes("QWQUU001.LEV", {{slow, 0}}));
+        temp_.write("cup/alice/run2.rec",
+                    RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1234), 0}}));
+        temp_.write("cup/alice/notes.txt", "remember: 0:12,34");
+        temp_.write("cup/bob/run1.rec", RecordingBytes("QWQUU001.LEV", {{slow, 0}}));
+        temp_.write("cup/bob/run2.rec", RecordingBytes("qwquu001.lev", {{slow, 0}}));
+        temp_.write("cup/bob/run3.Rec", RecordingBytes("QWQUU001.LEV", {{slow, 0}}));
+        temp_.write("cup/carol/run1.rec",
+                    RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(686), 0}}));
+        temp_.write("cup/carol/run2.rec", RecordingBytes("QWQUU001.LEV", {{slow, 0}}, 0));
+        temp_.write("cup/dave/empty.rec", RecordingBytes("QWQUU001.LEV", {}));
+    }
+
+    ProcessResult judge(std::vector<std::string> options) const {
+        options.insert(options.end(), {"cup", "cup/bob/run3.Rec"});
+        return RunJudgeProcess(options, temp_.path());
+    }
+
+    TempFolder temp_;
+};
+
+const Row kHeader{"path", "level", "result", "hundredths", "apples", "points", "verdict"};
+
+// path, level, result, hundredths, apples, points, verdict
+const std::vector<Row> kJudged{
+    {"cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+    {"cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
+    {"cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+    {"cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
+    {"cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
+    {"cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
+    {"cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
+    {"cup/bob/run3.Rec", "", "", "", "", "", "refused"},
+};
+
+// place, then the columns above: points high to low, then time, no time after any time, then
+// the path; the exact tie shares place 2, so the next place is 4.
+const std::vector<Row> kStandings{
+    {"1", "cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
+    {"2", "cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+    {"2", "cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+    {"4", "cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
+    {"5", "cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
+    {"", "cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
+    {"", "cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
+    {"", "cup/bob/run3.Rec", "", "", "", "", "", "refused"},
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "the output does not end with a line end";
+    return lines;
+}
+
+Row SplitTabs(const std::string& line) {
+    Row fields{""};
+    for (const char c : line) {
+        if (c == '\t') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// The header and the rows as texts; json's keys stand in for the header, null for empty.
+std::vector<Row> ReadBack(const std::string& format, const std::string& out) {
+    if (format == "csv") {
+        const std::optional<std::vector<CsvRow>> rows = ReadCsv(out);
+        EXPECT_TRUE(rows.has_value()) << "not RFC 4180: " << out;
+        return rows.value_or(std::vector<CsvRow>{});
+    }
+    std::vector<Row> rows;
+    for (const std::string& line : Lines(out)) {
+        if (format == "tsv") {
+            rows.push_back(SplitTabs(line));
+            continue;
+        }
+        const auto object = nlohmann::ordered_json::parse(line);
+        Row keys;
+        Row values;
+        for (const auto& [key, value] : object.items()) {
+            keys.push_back(key);
+            values.push_back(value.is_null()     ? ""
+                             : value.is_string() ? value.get<std::string>()
+                                                 : std::to_string(value.get<std::uint64_t>()));
+        }
+        if (rows.empty()) {
+            rows.push_back(keys);
+        }
+        EXPECT_EQ(keys, rows.front());
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+TEST_F(CompetitionTest, EveryFormatReadsBackAsTheSameTable) {
+    for (const char* format : {"csv", "tsv", "json"}) {
+        for (const bool ranked : {false, true}) {
+            SCOPED_TRACE(std::string(format) + (ranked ? " ranked" : ""));
+            std::vector<std::string> options{"--format", format};
+            if (ranked) {
+                options.push_back("--rank");
+            }
+            const ProcessResult result = judge(options);
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+
+            std::vector<Row> expected = ranked ? kStandings : kJudged;
+            Row header = kHeader;
+            if (ranked) {
+                header.insert(header.begin(), "place");
+            }
+            expected.insert(expected.begin(), header);
+            EXPECT_THAT(ReadBack(format, result.out), ::testing::ElementsAreArray(expected));
+        }
+    }
+}
+
+TEST_F(CompetitionTest, RankedTextShowsPlacesAndTheWindowLines) {
+    const ProcessResult result = judge({"--rank"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    std::vector<std::string> pathLines;
+    for (std::size_t i = 0; i < lines.size(); i += 5) {
+        pathLines.push_back(lines[i]);
+    }
+    EXPECT_THAT(pathLines,
+                ::testing::ElementsAre("#1 cup/alice/run2.rec", "#2 cup/alice/run1.rec",
+                                       "#2 cup/bob/run1.rec", "#4 cup/dave/empty.rec",
+                                       "#5 cup/carol/run2.rec", "#- cup/carol/run1.rec",
+                                       "#- cup/bob/run2.rec", "#- cup/bob/run3.Rec"));
+    EXPECT_THAT(result.out, ::testing::StartsWith("#1 cup/alice/run2.rec\n"
+                                                  "Level: QWQUU001.LEV\n"
+                                                  "Time:      0:12,34\n"
+                                                  "Points: 102\n"
+                                                  "\n"
+                                                  "#2 cup/alice/run1.rec\n"));
+    EXPECT_THAT(result.out, ::testing::EndsWith("#4 cup/dave/empty.rec\n"
+                                                "Level: QWQUU001.LEV\n"
+                                                "Time:             \n"
+                                                "Points: 102\n"
+                                                "\n"
+                                                "#5 cup/carol/run2.rec\n"
+                                                "Level: QWQUU001.LEV\n"
+                                                "Time:      0:15,49\n"
+                                                "Points: 100\n"
+                                                "\n"
+                                                "#- cup/carol/run1.rec\n"
+                                                "Level: QWQUU001.LEV\n"
+                                                "Time:      0:06,86\n"
+                                                "Points: ERROR: Time has to be between 10 and "
+                                                "20 seconds! NO POINTS!\n"
+                                                "\n"
+                                                "#- cup/bob/run2.rec\n"
+                                                "Level: qwquu001.lev\n"
+                                                "Time:      0:15,49\n"
+                                                "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+                                                "\n"
+                                                "#- cup/bob/run3.Rec\n"
+                                                "Level: \n"
+                                                "Time: \n"
+                                                "Points: \n"));
+}
+
+TEST_F(CompetitionTest, SummaryCountsEveryVerdict) {
+    for (const char* format : {"text", "csv"}) {
+        SCOPED_TRACE(format);
+        const ProcessResult result = judge({"--summary", "--rank", "--format", format});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err,
+                  "zelvan-judge: 8 recordings judged: 5 scored, 1 refused, 1 wrong level, 1 time "
+                  "outside window\n");
+    }
+}
+
+}  // namespace
+}  // namespace zelvan::judge_test
