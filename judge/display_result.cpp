@@ -24,7 +24,8 @@ std::optional<std::uint32_t> Number(std::string_view digits) {
 std::optional<RunResult> CountFromText(std::string_view text) {
     for (const std::string_view unit : {std::string_view(" apples"), std::string_view(" apple")}) {
         if (text.size() > unit.size() && text.substr(text.size() - unit.size()) == unit) {
-            const std::optional<std::uint32_t> count = Number(text.substr(0, text.size() - unit.size()));
+            const std::optional<std::uint32_t> count =
+                Number(text.substr(0, text.size() - unit.size()));
             if (!count) {
                 return std::nullopt;
             }
@@ -89,7 +90,7 @@ std::optional<RunResult> ResultFromDisplayText(std::string_view text) {
     } else {
         const std::string_view shown = text.substr(first);
         value = shown.find(" apple") != std::string_view::npos ? CountFromText(shown)
-                                                                : TimeFromText(shown);
+                                                               : TimeFromText(shown);
     }
     // The round trip is the proof: only a value that is shown as exactly this text is it.
     if (!value || value->toText() != text) {

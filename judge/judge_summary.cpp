@@ -16,8 +16,8 @@ std::size_t VerdictTally::total() const {
 }
 
 std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths) {
-    std::string line = "zelvan-judge: " + Counted(tally.total(), "recording", "recordings") +
-                       " judged: ";
+    std::string line =
+        "zelvan-judge: " + Counted(tally.total(), "recording", "recordings") + " judged: ";
     const Verdict order[] = {Verdict::scored, Verdict::refused, Verdict::wrongLevel,
                              Verdict::timeOutsideWindow};
     bool first = true;

@@ -151,7 +151,8 @@ void AppendJson(const OutputLayout& layout, const JudgeRecord& record,
     // ordered_json keeps the documented key order instead of sorting the keys.
     nlohmann::ordered_json object;
     if (layout.ranked) {
-        object[std::string(kPlaceColumn)] = place ? nlohmann::ordered_json(*place) : nlohmann::ordered_json();
+        object[std::string(kPlaceColumn)] =
+            place ? nlohmann::ordered_json(*place) : nlohmann::ordered_json();
     }
     for (const Column& column : kColumns) {
         const FieldValue value = column.value(record);

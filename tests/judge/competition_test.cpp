@@ -166,11 +166,10 @@ TEST_F(CompetitionTest, RankedTextShowsPlacesAndTheWindowLines) {
     for (std::size_t i = 0; i < lines.size(); i += 5) {
         pathLines.push_back(lines[i]);
     }
-    EXPECT_THAT(pathLines,
-                ::testing::ElementsAre("#1 cup/alice/run2.rec", "#2 cup/alice/run1.rec",
-                                       "#2 cup/bob/run1.rec", "#4 cup/dave/empty.rec",
-                                       "#5 cup/carol/run2.rec", "#- cup/carol/run1.rec",
-                                       "#- cup/bob/run2.rec", "#- cup/bob/run3.Rec"));
+    EXPECT_THAT(pathLines, ::testing::ElementsAre("#1 cup/alice/run2.rec", "#2 cup/alice/run1.rec",
+                                                  "#2 cup/bob/run1.rec", "#4 cup/dave/empty.rec",
+                                                  "#5 cup/carol/run2.rec", "#- cup/carol/run1.rec",
+                                                  "#- cup/bob/run2.rec", "#- cup/bob/run3.Rec"));
     EXPECT_THAT(result.out, ::testing::StartsWith("#1 cup/alice/run2.rec\n"
                                                   "Level: QWQUU001.LEV\n"
                                                   "Time:      0:12,34\n"

@@ -39,8 +39,12 @@ TEST(ResultFromDisplayText, GivesBackEveryValueTheAnalysisShows) {
 
 TEST(ResultFromDisplayText, ValuesBeyondTheUsualRangesReadBackToo) {
     const RunResult cases[] = {
-        timeOf(6000, 0, 0),   timeOf(60000, 0, 0), timeOf(0, 10, 100),
-        timeOf(0, 100, 5),    applesOf(51),        applesOf(4294967295u),
+        timeOf(6000, 0, 0),
+        timeOf(60000, 0, 0),
+        timeOf(0, 10, 100),
+        timeOf(0, 100, 5),
+        applesOf(51),
+        applesOf(4294967295u),
         timeOf(4294967295u, 4294967295u, 4294967295u),
     };
     for (const RunResult& value : cases) {
@@ -53,11 +57,11 @@ TEST(ResultFromDisplayText, ValuesBeyondTheUsualRangesReadBackToo) {
 // leading zero where the display has none, an hours field of 0, or no shape at all.
 TEST(ResultFromDisplayText, RejectsTextsThatNoValueShows) {
     const char* cases[] = {
-        "0:15,49",           "      0:15,49", "     00:15,49", "     0:15,49 ", "     0:5,49",
-        "  0:05:07,03",      "  1:60:00,00",  "     0:15.49",  "     0:15,4a", "    -0:15,49",
-        "     1 apples",     "    1 apple",   "    02 apples", "    0 apples",  "   x apples",
-        "",                  "           ",   "  1:2:03:04,05",
-        "   4294967296 apples",
+        "0:15,49",       "      0:15,49",  "     00:15,49",        "     0:15,49 ",
+        "     0:5,49",   "  0:05:07,03",   "  1:60:00,00",         "     0:15.49",
+        "     0:15,4a",  "    -0:15,49",   "     1 apples",        "    1 apple",
+        "    02 apples", "    0 apples",   "   x apples",          "",
+        "           ",   "  1:2:03:04,05", "   4294967296 apples",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(std::string("\"") + text + "\"");

@@ -239,7 +239,10 @@ bool HasForeignControl(std::string_view text, std::string_view allowed) {
 // the whole name field), and file names carry ESC sequences and a C1 control: nothing of it
 // may reach the reader raw, and no line may be forged.
 TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
-    temp_.write("forged/\x1b[2J\xc2\x9b" "1m.rec", RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
+    temp_.write(
+        "forged/\x1b[2J\xc2\x9b"
+        "1m.rec",
+        RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
     const struct {
         const char* format;
         const char* allowed;  // the format's own controls

@@ -27,10 +27,15 @@ JudgeRecord Record(std::string path, std::optional<std::uint32_t> points,
 // cannot order (no time beside times), a path named twice, and unscored records.
 std::vector<JudgeRecord> Mixed() {
     return {
-        Record("b.rec", 102, 1549, 0), Record("a.rec", 102, 1549, 1), Record("a.rec", 102, 1549, 2),
-        Record("c.rec", 102, 1234, 3), Record("d.rec", 102, std::nullopt, 4),
-        Record("e.rec", 150, 2000, 5), Record("f.rec", 0, 1000, 6),
-        Record("g.rec", std::nullopt, 686, 7), Record("h.rec", std::nullopt, std::nullopt, 8),
+        Record("b.rec", 102, 1549, 0),
+        Record("a.rec", 102, 1549, 1),
+        Record("a.rec", 102, 1549, 2),
+        Record("c.rec", 102, 1234, 3),
+        Record("d.rec", 102, std::nullopt, 4),
+        Record("e.rec", 150, 2000, 5),
+        Record("f.rec", 0, 1000, 6),
+        Record("g.rec", std::nullopt, 686, 7),
+        Record("h.rec", std::nullopt, std::nullopt, 8),
         Record("0.rec", std::nullopt, 686, 9),
     };
 }
@@ -67,9 +72,9 @@ TEST(Standings, RanksByPointsThenTimeThenPathAndTiesSharePlaces) {
         std::optional<std::size_t> place;
     } expected[] = {
         {"e.rec", 5, 1},
-        {"c.rec", 3, 2},             // same points as the next three, a shorter time
-        {"a.rec", 1, 3},             // an exact tie of three: one place, path and order decide
-        {"a.rec", 2, 3},             // the sequence of them only
+        {"c.rec", 3, 2},  // same points as the next three, a shorter time
+        {"a.rec", 1, 3},  // an exact tie of three shares one place, ordered by path
+        {"a.rec", 2, 3},  // and, for a path named twice, by the order of judging
         {"b.rec", 0, 3},
         {"d.rec", 4, 6},             // no time: after every time with the same points
         {"f.rec", 6, 7},             // a score of 0 is a score
