@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times `zelvan-judge --format tsv` on 10,000 typical recordings against `cat` of the same
-# files, in one run and from a warm cache, and prints the ratio (goal: 2.0 or less).
+# Times zelvan-judge on 10,000 typical recordings in every output format, and ranked, against
+# `cat` of the same files, in one run and from a warm cache, and prints the ratio of each
+# (goal: 2.0 or less). The runs take turns, so a machine that slows down slows all alike.
 #
 #   bash bench/judge/batch_vs_cat.sh [path/to/zelvan-judge] [recordings] [repetitions]
 #
@@ -40,7 +41,7 @@ for i in range(count):
 PY
 
 bytes=$(du -sb "$folder" | cut -f1)
-echo "recordings: $count in $folder ($((bytes / 1024)) KiB)"
+echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"
 
 time_ns() {
     local start end
@@ -52,23 +53,32 @@ time_ns() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 cat_all() { find "$folder" -type f -exec cat {} + ; }
-judge_all() { "$judge" --format tsv "$folder"; }
+# One word per variant: the options it passes.
+variants=(text csv tsv json csv,--rank)
+judge_variant() {
+    local options
+    IFS=, read -r -a options <<<"$1"
+    "$judge" --format "${options[@]}" "$folder"
+}
 
 # Warm the page cache once; nothing is dropped from it.
 cat_all >/dev/null
-judge_all >/dev/null
+judge_variant tsv >/dev/null
 
-cat_times=()
-judge_times=()
+declare -A times
 for ((i = 0; i < repetitions; i++)); do
-    cat_times+=("$(time_ns cat_all)")
-    judge_times+=("$(time_ns judge_all)")
+    times[cat]+="$(time_ns cat_all) "
+    for variant in "${variants[@]}"; do
+        times[$variant]+="$(time_ns judge_variant "$variant") "
+    done
 done
-cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
-judge_median=$(printf '%s\n' "${judge_times[@]}" | median)
 
-awk -v c="$cat_median" -v j="$judge_median" -v n="$count" 'BEGIN {
-    printf "cat:          %8.1f ms (median)\n", c / 1e6
-    printf "zelvan-judge: %8.1f ms (median, %.1f us per recording)\n", j / 1e6, j / 1e3 / n
-    printf "ratio judge/cat: %.2f (goal <= 2.0)\n", j / c
-}'
+cat_median=$(printf '%s\n' ${times[cat]} | median)
+awk -v c="$cat_median" 'BEGIN { printf "%-14s %9.1f ms (median)\n", "cat", c / 1e6 }'
+for variant in "${variants[@]}"; do
+    judge_median=$(printf '%s\n' ${times[$variant]} | median)
+    awk -v c="$cat_median" -v j="$judge_median" -v n="$count" -v name="${variant//,/ }" 'BEGIN {
+        printf "%-14s %9.1f ms (median, %.1f us per recording)  ratio judge/cat: %.2f (goal <= 2.0)\n",
+               name, j / 1e6, j / 1e3 / n, j / c
+    }'
+done
