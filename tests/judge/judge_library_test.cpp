@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "judge/collect_recordings.h"
+#include "judge/judge_command.h"
 #include "judge/judge_record.h"
 #include "judge/judge_summary.h"
 #include "judge/progress_meter.h"
@@ -234,6 +235,38 @@ TEST(SummaryLine, NamesEveryVerdictAndTheReportedPaths) {
     EXPECT_EQ(SummaryLine(tally, 2),
               "zelvan-judge: 6 recordings judged: 3 scored, 1 refused, 1 wrong level, 1 time "
               "outside window; 2 paths reported above");
+}
+
+// The summary comes on its own when stderr is a terminal, and on request otherwise.
+TEST(RunJudge, SummaryWhenStderrIsATerminalOrAskedFor) {
+    const TempFolder temp;
+    temp.write("runs/a.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    const std::string runs = temp.path() + "/runs";
+    const std::string summary =
+        "zelvan-judge: 1 recording judged: 1 scored, 0 refused, 0 wrong level, 0 time outside "
+        "window\n";
+    const struct {
+        bool terminal;
+        bool asked;
+        std::string err;
+    } cases[] = {
+        {false, false, ""},
+        {true, false, summary},
+        {false, true, summary},
+        {true, true, summary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "terminal " << c.terminal << ", asked " << c.asked);
+        std::vector<const char*> argv{"zelvan-judge", "--format", "csv", runs.c_str()};
+        if (c.asked) {
+            argv.push_back("--summary");
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunJudge(static_cast<int>(argv.size()), argv.data(), out, err, c.terminal), 0);
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_THAT(out.str(), HasSubstr(",102,scored\r\n"));
+    }
 }
 
 TEST(ProgressMeter, OverwritesOneLineAndWipesIt) {
