@@ -1,7 +1,7 @@
 #include "judge/collect_recordings.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -20,23 +20,13 @@ bool HasRecordingMark(std::string_view name) {
            name.find(texts::kRecMarkUpper) != std::string_view::npos;
 }
 
-// The UTF-16 path text, or nothing when converting back does not give the same bytes.
-std::optional<std::u16string> ToPathText(const fs::path& path, const CodePage& codePage) {
-    const std::string bytes = PathBytes(path);
-    std::u16string text = codePage.widen(bytes);
-    if (codePage.narrow(text) != bytes) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-PathProblem NotRepresentable(fs::path path) {
+PathProblem NotRepresentable(NativePath path) {
     return {std::move(path), "the name is not valid in the code page (UTF-8); not judged"};
 }
 
 void WalkFolder(const fs::path& root, const CodePage& codePage, const FileSystemView& files,
                 CollectedPaths& collected) {
-    std::vector<JudgeInput> found;
+    const std::size_t start = collected.inputs.size();
     // An explicit stack: the depth of a tree is not ours to bound.
     std::vector<fs::path> pending{root};
     while (!pending.empty()) {
@@ -45,32 +35,30 @@ void WalkFolder(const fs::path& root, const CodePage& codePage, const FileSystem
         FolderListing listing = files.list(folder);
         if (!listing.ok) {
             // Entries listed before the error are still walked.
-            collected.problems.push_back({folder, "cannot read folder: " + listing.error});
+            collected.problems.push_back({folder.native(), "cannot read folder: " + listing.error});
         }
         for (FolderEntry& entry : listing.entries) {
-            fs::path path = folder / entry.name;
             if (entry.isFolder) {
-                pending.push_back(std::move(path));
+                pending.push_back(folder / entry.name);
                 continue;
             }
-            if (!HasRecordingMark(PathBytes(entry.name))) {
+            if (!HasRecordingMark(PathBytes(entry.name.native()))) {
                 continue;
             }
-            std::optional<std::u16string> text = ToPathText(path, codePage);
+            NativePath path = (folder / entry.name).native();
+            const std::optional<std::u16string> text = PathText(path, codePage);
             if (!text) {
                 collected.problems.push_back(NotRepresentable(std::move(path)));
                 continue;
             }
             // Anything but a regular file (a FIFO, a link to nothing) is not a recording.
             if (FileExists(*text)) {
-                found.push_back({std::move(path), std::move(*text)});
+                collected.inputs.push_back({std::move(path)});
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](const JudgeInput& a, const JudgeInput& b) {
-        return a.path.native() < b.path.native();
-    });
-    std::move(found.begin(), found.end(), std::back_inserter(collected.inputs));
+    std::sort(collected.inputs.begin() + static_cast<std::ptrdiff_t>(start), collected.inputs.end(),
+              [](const JudgeInput& a, const JudgeInput& b) { return a.path < b.path; });
 }
 
 }  // namespace
@@ -104,8 +92,21 @@ PathStatus ExaminePath(const fs::path& path) {
     return {fs::is_directory(status) ? PathKind::folder : PathKind::other, {}};
 }
 
-std::string PathBytes(const fs::path& path) {
-    return path.string();
+std::string PathBytes(const NativePath& path) {
+#ifdef _WIN32
+    return fs::path(path).string();
+#else
+    return path;
+#endif
+}
+
+std::optional<std::u16string> PathText(const NativePath& path, const CodePage& codePage) {
+    const std::string bytes = PathBytes(path);
+    std::u16string text = codePage.widen(bytes);
+    if (codePage.narrow(text) != bytes) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 CollectedPaths CollectRecordings(const std::vector<fs::path>& arguments, const CodePage& codePage,
@@ -117,17 +118,16 @@ CollectedPaths CollectRecordings(const std::vector<fs::path>& arguments, const C
             WalkFolder(argument, codePage, files, collected);
             continue;
         }
-        std::optional<std::u16string> text = ToPathText(argument, codePage);
-        if (!text) {
-            collected.problems.push_back(NotRepresentable(argument));
+        if (!PathText(argument.native(), codePage)) {
+            collected.problems.push_back(NotRepresentable(argument.native()));
             continue;
         }
         if (status.kind == PathKind::missing) {
-            collected.problems.push_back({argument, "no such file or folder"});
+            collected.problems.push_back({argument.native(), "no such file or folder"});
         } else if (status.kind == PathKind::unknown) {
-            collected.problems.push_back({argument, "cannot examine: " + status.error});
+            collected.problems.push_back({argument.native(), "cannot examine: " + status.error});
         }
-        collected.inputs.push_back({argument, std::move(*text)});
+        collected.inputs.push_back({argument.native()});
     }
     return collected;
 }

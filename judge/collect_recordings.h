@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,22 +42,29 @@ struct FileSystemView {
     std::function<FolderListing(const std::filesystem::path&)> list = ListFolder;
 };
 
+// A path as the system spells it (bytes on POSIX, UTF-16 on Windows). Kept instead of a
+// std::filesystem::path, which also holds each of its parts: in a batch of many recordings
+// those parts would cost more than the paths themselves.
+using NativePath = std::filesystem::path::string_type;
+
 // The path's 8-bit form: what the output shows and what the code page widens for the
 // analysis. On POSIX systems, the path's own bytes.
-std::string PathBytes(const std::filesystem::path& path);
+std::string PathBytes(const NativePath& path);
 
-// A recording to analyse: the path as the file system spells it, and the UTF-16 path text
-// that the analysis takes.
+// The UTF-16 path text that the analysis takes, or nothing when the code page cannot carry
+// the path to it unchanged (on UTF-8, a name that is not valid UTF-8).
+std::optional<std::u16string> PathText(const NativePath& path, const CodePage& codePage);
+
+// A recording to analyse, by the path as the file system spells it.
 struct JudgeInput {
-    std::filesystem::path path;
-    std::u16string pathText;
+    NativePath path;
 };
 
 // A path that is reported on stderr: a named path that does not exist or cannot be examined
 // (still judged), an unreadable folder, or a name that the code page cannot carry to the
 // analysis unchanged (not judged).
 struct PathProblem {
-    std::filesystem::path path;
+    NativePath path;
     std::string message;
 };
 

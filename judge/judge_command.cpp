@@ -62,9 +62,11 @@ void ReportUsageError(std::ostream& err, std::string_view message) {
 
 JudgeRecord JudgeOne(JudgeInput& input, const CodePage& codePage, const CodePage& utf8,
                      std::size_t sequence) {
-    const AnalysisReport report = AnalyzeReplay(input.pathText, codePage);
-    // Only the record stays: the path moves into it and the path text is given back, so a
-    // ranked batch holds one copy of each path.
+    // The collection made sure that the path text exists.
+    const AnalysisReport report =
+        AnalyzeReplay(PathText(input.path, codePage).value_or(u""), codePage);
+    // Only the record stays: the input's path is given back, so a ranked batch holds one copy
+    // of each path.
     JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), report, utf8, sequence);
     input = {};
     return record;

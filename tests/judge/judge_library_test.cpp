@@ -145,7 +145,7 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
     const std::string runs = temp.path() + "/runs";
     FileSystemView files;
     files.list = [&](const std::filesystem::path& folder) {
-        if (PathBytes(folder) == runs + "/locked") {
+        if (PathBytes(folder.native()) == runs + "/locked") {
             FolderListing listing;
             listing.error = "Permission denied";
             return listing;
@@ -175,7 +175,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
                             "given.rec", r + "b.rec"));
     // A named path that is not there is still judged, and reported.
     EXPECT_THAT(ProblemsOf(collected), ElementsAre("given.rec: no such file or folder"));
-    EXPECT_EQ(collected.inputs[5].pathText, u"given.rec");
+    EXPECT_EQ(PathText(collected.inputs[5].path, utf8), u"given.rec");
 }
 
 TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
@@ -200,7 +200,7 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
 TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAndKept) {
     FileSystemView files;
     files.examine = [](const std::filesystem::path& path) -> PathStatus {
-        const std::string name = PathBytes(path);
+        const std::string name = PathBytes(path.native());
         if (name == "hidden/run.rec") {
             return {PathKind::unknown, "Permission denied"};
         }
