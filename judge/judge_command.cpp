@@ -1,6 +1,7 @@
 #include "judge/judge_command.h"
 
 #include <exception>
+#include <memory_resource>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,13 +62,13 @@ void ReportUsageError(std::ostream& err, std::string_view message) {
 }
 
 JudgeRecord JudgeOne(JudgeInput& input, const CodePage& codePage, const CodePage& utf8,
-                     std::size_t sequence) {
+                     std::size_t sequence, std::pmr::memory_resource* memory) {
     // The collection made sure that the path text exists.
     const AnalysisReport report =
         AnalyzeReplay(PathText(input.path, codePage).value_or(u""), codePage);
     // Only the record stays: the input's path is given back, so a ranked batch holds one copy
     // of each path.
-    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), report, utf8, sequence);
+    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), report, utf8, sequence, memory);
     input = {};
     return record;
 }
@@ -87,12 +88,16 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, boo
     OutputBuffer output(out);
     AppendHeader(options.layout, output.text());
 
+    // The ranked records and one pool for all their texts (see JudgeRecord).
+    std::pmr::monotonic_buffer_resource recordTexts;
     std::vector<JudgeRecord> ranked;
+    std::pmr::memory_resource* memory = std::pmr::get_default_resource();
     if (options.layout.ranked) {
         ranked.reserve(total);
+        memory = &recordTexts;
     }
     for (std::size_t i = 0; i < total && out; ++i) {
-        JudgeRecord record = JudgeOne(collected.inputs[i], *codePage, utf8, i);
+        JudgeRecord record = JudgeOne(collected.inputs[i], *codePage, utf8, i, memory);
         tally.count(record.verdict);
         if (options.layout.ranked) {
             ranked.push_back(std::move(record));

@@ -1,7 +1,6 @@
 #include "judge/judge_record.h"
 
 #include <charconv>
-#include <utility>
 
 #include "analysis/analysis_texts.h"
 #include "judge/display_result.h"
@@ -41,10 +40,11 @@ std::string_view VerdictWord(Verdict verdict) {
     return "refused";
 }
 
-JudgeRecord MakeJudgeRecord(std::string path, const AnalysisReport& report, const CodePage& utf8,
-                            std::size_t sequence) {
-    JudgeRecord record;
-    record.path = std::move(path);
+JudgeRecord MakeJudgeRecord(std::string_view path, const AnalysisReport& report,
+                            const CodePage& utf8, std::size_t sequence,
+                            std::pmr::memory_resource* memory) {
+    JudgeRecord record(memory);
+    record.path = path;
     record.sequence = sequence;
     const std::string pointsLine = utf8.narrow(report.pointsLine);
     // An accepted path always puts something after "Points: " (a score or an error text), so
@@ -80,11 +80,15 @@ std::string_view ResultWithoutPadding(const JudgeRecord& record) {
 }
 
 std::string LevelLine(const JudgeRecord& record) {
-    return std::string(texts::kLevelPrefix) + record.level;
+    std::string line(texts::kLevelPrefix);
+    line += record.level;
+    return line;
 }
 
 std::string TimeLine(const JudgeRecord& record) {
-    return std::string(texts::kTimePrefix) + record.resultText;
+    std::string line(texts::kTimePrefix);
+    line += record.resultText;
+    return line;
 }
 
 std::string PointsLine(const JudgeRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,13 +24,21 @@ std::string_view VerdictWord(Verdict verdict);
 // One judged recording, compact: a batch ranked as a whole keeps every record until the end,
 // so a record holds the values only, never a file's contents or the lines built from them.
 // Texts are UTF-8 as the analysis gave them; escaping is the output's business.
+//
+// The texts take their memory from the resource the record is made with. A ranked batch gives
+// one pool to all its records: a small text that outlives the readers' large buffers would
+// otherwise be placed in the hole that a freed buffer left, so that the next buffer no longer
+// fits there, and the heap would grow by about a file's worth for every record kept.
 struct JudgeRecord {
-    std::string path;
+    explicit JudgeRecord(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : path(memory), level(memory), resultText(memory) {}
+
+    std::pmr::string path;
     // The parts of the three lines after their prefixes: the level name, and the result's
     // display text with its padding (so the Time line is "Time: " + resultText). Both empty
     // for a refused path.
-    std::string level;
-    std::string resultText;
+    std::pmr::string level;
+    std::pmr::string resultText;
     // The result's numbers: the finish time in hundredths of a second when it is a time, the
     // count when it is an apple count; the score only when scored.
     std::optional<std::uint64_t> hundredths;
@@ -42,8 +51,9 @@ struct JudgeRecord {
 };
 
 // `utf8` narrows the report's UTF-16 lines; any code page that yields UTF-8 will do.
-JudgeRecord MakeJudgeRecord(std::string path, const AnalysisReport& report, const CodePage& utf8,
-                            std::size_t sequence = 0);
+JudgeRecord MakeJudgeRecord(std::string_view path, const AnalysisReport& report,
+                            const CodePage& utf8, std::size_t sequence = 0,
+                            std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // The result's display text without its padding blanks: "0:15,49", "1 apple", or empty.
 std::string_view ResultWithoutPadding(const JudgeRecord& record);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows that `zelvan-judge --rank` keeps memory in proportion to the number of recordings and
-# not to their sizes: peak resident memory for 10,000 and 100,000 small recordings, and for
-# the same number of small and of large ones, with the bytes each record adds.
+# not to their sizes: peak resident memory for 50,000 and 100,000 small recordings and for
+# 100,000 ten times larger, with the bytes that each further recording adds.
 #
 #   bash bench/judge/rank_memory.sh [path/to/zelvan-judge]
 #
@@ -39,28 +39,30 @@ for i in range(count):
 PY
 }
 
-# Peak resident memory in KiB of one ranked run over FOLDER.
+# Peak resident memory in KiB of one command. The child's peak starts from the memory of the
+# Python that starts it, so `true` is measured the same way as the floor under every figure.
 peak_kib() {
-    python3 - "$judge" "$1" <<'PY'
+    python3 - "$@" <<'PY'
 import resource, subprocess, sys
-subprocess.run([sys.argv[1], "--rank", "--format", "csv", sys.argv[2]],
-               stdout=subprocess.DEVNULL, check=True)
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 PY
 }
+ranked_peak_kib() { peak_kib "$judge" --rank --format csv "$1"; }
 
-make_recordings "$work/small10k" 10000 750      # about 20 KB each
+make_recordings "$work/small50k" 50000 750      # about 20 KB each
 make_recordings "$work/small100k" 100000 750
-make_recordings "$work/large10k" 10000 7500     # about 200 KB each
+make_recordings "$work/large100k" 100000 7500   # about 200 KB each
 
-small10k=$(peak_kib "$work/small10k/runs")
-small100k=$(peak_kib "$work/small100k/runs")
-large10k=$(peak_kib "$work/large10k/runs")
+floor=$(peak_kib true)
+small50k=$(ranked_peak_kib "$work/small50k/runs")
+small100k=$(ranked_peak_kib "$work/small100k/runs")
+large100k=$(ranked_peak_kib "$work/large100k/runs")
 
-awk -v s10="$small10k" -v s100="$small100k" -v l10="$large10k" 'BEGIN {
-    printf "peak memory, --rank --format csv:\n"
-    printf "  10,000 recordings of 20 KB:   %7.1f MiB\n", s10 / 1024
-    printf "  10,000 recordings of 200 KB:  %7.1f MiB  (ratio to 20 KB: %.2f)\n", l10 / 1024, l10 / s10
-    printf "  100,000 recordings of 20 KB:  %7.1f MiB\n", s100 / 1024
-    printf "  each further recording adds %.0f bytes\n", (s100 - s10) * 1024 / 90000
+awk -v f="$floor" -v s50="$small50k" -v s100="$small100k" -v l100="$large100k" 'BEGIN {
+    printf "peak memory, --rank --format csv (floor of the measurement: %.1f MiB):\n", f / 1024
+    printf "  50,000 recordings of 20 KB:    %7.1f MiB\n", s50 / 1024
+    printf "  100,000 recordings of 20 KB:   %7.1f MiB\n", s100 / 1024
+    printf "  100,000 recordings of 200 KB:  %7.1f MiB  (ratio to 20 KB: %.2f)\n", l100 / 1024, l100 / s100
+    printf "  each further recording adds %.0f bytes\n", (s100 - s50) * 1024 / 50000
 }'
