@@ -54,32 +54,38 @@ class CompetitionTest : public ::testing::Test {
     TempFolder temp_;
 };
 
-const Row kHeader{"path", "level", "result", "hundredths", "apples", "points", "verdict"};
+Row Header() {
+    return {"path", "level", "result", "hundredths", "apples", "points", "verdict"};
+}
 
-// path, level, result, hundredths, apples, points, verdict
-const std::vector<Row> kJudged{
-    {"cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-    {"cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
-    {"cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-    {"cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
-    {"cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
-    {"cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
-    {"cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
-    {"cup/bob/run3.Rec", "", "", "", "", "", "refused"},
-};
+// path, level, result, hundredths, apples, points, verdict, in the order of judging.
+std::vector<Row> Judged() {
+    return {
+        {"cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+        {"cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
+        {"cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+        {"cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
+        {"cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
+        {"cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
+        {"cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
+        {"cup/bob/run3.Rec", "", "", "", "", "", "refused"},
+    };
+}
 
 // place, then the columns above: points high to low, then time, no time after any time, then
 // the path; the exact tie shares place 2, so the next place is 4.
-const std::vector<Row> kStandings{
-    {"1", "cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
-    {"2", "cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-    {"2", "cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-    {"4", "cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
-    {"5", "cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
-    {"", "cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
-    {"", "cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
-    {"", "cup/bob/run3.Rec", "", "", "", "", "", "refused"},
-};
+std::vector<Row> Standings() {
+    return {
+        {"1", "cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
+        {"2", "cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+        {"2", "cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+        {"4", "cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
+        {"5", "cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
+        {"", "cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
+        {"", "cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
+        {"", "cup/bob/run3.Rec", "", "", "", "", "", "refused"},
+    };
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -147,8 +153,8 @@ TEST_F(CompetitionTest, EveryFormatReadsBackAsTheSameTable) {
             EXPECT_EQ(result.exitCode, 0) << result.err;
             EXPECT_EQ(result.err, "");
 
-            std::vector<Row> expected = ranked ? kStandings : kJudged;
-            Row header = kHeader;
+            std::vector<Row> expected = ranked ? Standings() : Judged();
+            Row header = Header();
             if (ranked) {
                 header.insert(header.begin(), "place");
             }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,10 +13,10 @@
 namespace zelvan::judge_test {
 namespace {
 
-JudgeRecord Record(std::string path, std::optional<std::uint32_t> points,
+JudgeRecord Record(std::string_view path, std::optional<std::uint32_t> points,
                    std::optional<std::uint64_t> hundredths, std::size_t sequence = 0) {
     JudgeRecord record;
-    record.path = std::move(path);
+    record.path = path;
     record.points = points;
     record.hundredths = hundredths;
     record.verdict = points ? Verdict::scored : Verdict::wrongLevel;
