@@ -96,13 +96,14 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, boo
         ranked.reserve(total);
         memory = &recordTexts;
     }
+    // Once the output fails nothing more can reach the reader, so judging on would only cost
+    // time.
     for (std::size_t i = 0; i < total && out; ++i) {
         JudgeRecord record = JudgeOne(collected.inputs[i], *codePage, utf8, i, memory);
         tally.count(record.verdict);
         if (options.layout.ranked) {
             ranked.push_back(std::move(record));
         } else {
-            // Nothing more can reach the reader once the output fails; the loop stops then.
             AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
             output.flushIfLarge();
         }
