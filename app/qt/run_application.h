@@ -5,9 +5,9 @@ namespace zelvan {
 class TForm1;
 class TForm2;
 
-// Starts the window and runs it until it is closed; always returns 0. Command-line arguments
-// are ignored: only the program's own path is used.
-int RunApplication(char* programPath);
+// Starts the window and runs it until it is closed; always returns 0. A lone path among the
+// arguments is opened and analysed at once; Qt's own options are not read.
+int RunApplication(int argc, char** argv);
 
 }  // namespace zelvan
 

@@ -1,24 +1,19 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
+#include <string>
 
-#include "analysis/analysis_report.h"
-#include "app/qt/open_dialog.h"
-#include "app/qt/right_edge_anchors.h"
-
-class QLabel;
-
-namespace Ui {
-class TForm1;
-}
+#include "app/presentation/form1_actions.h"
+#include "app/qt/designed_form.h"
+#include "app/qt/qt_controls.h"
 
 namespace zelvan {
 
 class CodePage;
 
 // The main window: an edit box for a recording's path, "Select..." to pick one, "ANALYZE" to
-// judge it, and three lines of result. It holds no logic of its own.
+// judge it, and three lines of result. Only the widgets and their events live here; what a
+// click does is Form1Actions'.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -27,7 +22,9 @@ class TForm1 : public QWidget {
     explicit TForm1(const CodePage& codePage, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    OpenDialog& OpenDialog1() { return openDialog1_; }
+    QtFilePicker& OpenDialog1() { return picker_; }
+    // The path given at start-up; what escapes is the caller's to report.
+    void OpenFromCommandLine(const std::u16string& path);
 
   public slots:
     void Button1Click();
@@ -40,12 +37,13 @@ class TForm1 : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    QLabel& LineLabel(ReportLine line) const;
-
-    std::unique_ptr<Ui::TForm1> ui_;
-    const CodePage& codePage_;
-    OpenDialog openDialog1_;
-    RightEdgeAnchors anchors_;
+    DesignedForm design_;
+    QtEditBox edit1_;
+    QtLabel label2_;
+    QtLabel label3_;
+    QtLabel label4_;
+    QtFilePicker picker_;
+    Form1Actions actions_;
 };
 
 }  // namespace zelvan

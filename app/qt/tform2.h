@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
 
-namespace Ui {
-class TForm2;
-}
+#include "app/qt/designed_form.h"
 
 namespace zelvan {
 
@@ -18,7 +15,7 @@ class TForm2 : public QWidget {
     ~TForm2() override;
 
   private:
-    std::unique_ptr<Ui::TForm2> ui_;
+    DesignedForm design_;
 };
 
 }  // namespace zelvan

@@ -2,10 +2,34 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <exception>
 #include <iostream>
 
+#include "app/presentation/application_title.h"
+#include "app/presentation/exception_report.h"
+#include "app/qt/qt_controls.h"
+#include "platform/code_page.h"
+
 namespace zelvan {
+namespace {
+
+// The running ZelvanApplication's box; a plain box under another application object, standard
+// error without any.
+class CurrentApplicationBox final : public ExceptionBox {
+  public:
+    void show(std::u16string_view message) override {
+        const QString text = ToQString(message);
+        if (const auto* app = qobject_cast<ZelvanApplication*>(QCoreApplication::instance())) {
+            app->showException(text);
+        } else if (QCoreApplication::instance() != nullptr) {
+            QMessageBox::critical(nullptr,
+                                  ApplicationTitle(QCoreApplication::applicationFilePath()), text);
+        } else {
+            std::cerr << text.toLocal8Bit().constData() << '\n';
+        }
+    }
+};
+
+}  // namespace
 
 ZelvanApplication::ZelvanApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(ApplicationTitle(applicationFilePath())) {
@@ -25,48 +49,22 @@ void ZelvanApplication::showException(const QString& message) const {
     reporter_(message);
 }
 
-namespace {
-
-QString CurrentExceptionMessage() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        // Not a standard exception: it carries no message, so the box has no text.
-        return QString();
-    }
-}
-
-}  // namespace
-
+// Exception messages are 8-bit texts in the code page, which is UTF-8 wherever Qt is the window.
 void ReportCurrentException() {
-    const QString message = CurrentExceptionMessage();
-    if (const auto* application = qobject_cast<ZelvanApplication*>(QCoreApplication::instance())) {
-        application->showException(message);
-    } else if (QCoreApplication::instance() != nullptr) {
-        QMessageBox::critical(nullptr, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                              message);
-    } else {
-        std::cerr << message.toLocal8Bit().constData() << '\n';
-    }
+    CurrentApplicationBox box;
+    box.show(CurrentExceptionMessage(Utf8CodePage()));
 }
 
 void RunReportingExceptions(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        ReportCurrentException();
-    }
+    CurrentApplicationBox box;
+    zelvan::RunReportingExceptions(box, Utf8CodePage(), handler);
 }
 
 QString ApplicationTitle(const QString& executablePath) {
-    const QString name = QFileInfo(executablePath).fileName();
-    QString stem = name.left(name.indexOf(u'.'));
-    if (stem.isEmpty()) {
-        return stem;
-    }
-    return stem.left(1) + stem.mid(1).toLower();
+    const std::u16string title = ApplicationTitle(
+        executablePath.toStdU16String(),
+        [](std::u16string_view text) { return ToQString(text).toLower().toStdU16String(); });
+    return ToQString(title);
 }
 
 }  // namespace zelvan

@@ -1,14 +1,32 @@
 #include "tests/support/temp_dir.h"
 
+#ifndef _WIN32
 #include <stdlib.h>  // mkdtemp
+#endif
 
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "platform/code_page.h"
 
 namespace zelvan::testing {
 
+#ifdef _WIN32
+// Windows has no mkdtemp: random names until one is new.
+TempDir::TempDir() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("zelvan-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+#else
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zelvan-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -16,6 +34,7 @@ TempDir::TempDir() {
     }
     path_ = pattern;
 }
+#endif
 
 TempDir::~TempDir() {
     std::error_code ignored;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvan {
+
+// What the presentation needs of a toolkit's controls; each window implements these over its
+// own widgets, and tests over plain values.
+
+class EditBox {
+  public:
+    virtual ~EditBox() = default;
+    virtual std::u16string text() const = 0;
+    virtual void setText(std::u16string_view text) = 0;
+};
+
+// A label sizes itself to its text, so that no result line is ever cut.
+class Label {
+  public:
+    virtual ~Label() = default;
+    virtual void setCaption(std::u16string_view text) = 0;
+};
+
+// The system's file-open dialog, run modally with no filter; the picked file's full path, or
+// nothing when the user cancels.
+class FilePicker {
+  public:
+    virtual ~FilePicker() = default;
+    virtual std::optional<std::u16string> pick(std::u16string_view startFrom) = 0;
+};
+
+// The application's modal error box: an error icon, an OK button, the application's title as
+// its caption.
+class ExceptionBox {
+  public:
+    virtual ~ExceptionBox() = default;
+    virtual void show(std::u16string_view message) = 0;
+};
+
+}  // namespace zelvan

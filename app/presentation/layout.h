@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/presentation/form_design.h"
+
+namespace zelvan {
+
+// Where a control stands in a client area of `client` size, given where the design put it in
+// one of `designed` size. An edge anchored to the right or bottom keeps its distance to that
+// edge; a control anchored to both opposite edges stretches (never below zero), one anchored to
+// the far edge only moves, and one anchored to neither keeps its place.
+Rect Anchored(const Rect& designed, Anchors anchors, Size designedClient, Size client);
+
+// A design length for a screen of `dpi` pixels per inch, rounded to nearest with halves away
+// from zero, as the system scales dialog units.
+int ScaledForDpi(int value, int dpi);
+Rect ScaledForDpi(const Rect& r, int dpi);
+Size ScaledForDpi(Size s, int dpi);
+
+}  // namespace zelvan

@@ -1,0 +1,166 @@
+#include "app/presentation/form1_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/analyze_replay.h"
+#include "app/presentation/exception_report.h"
+#include "fake_controls.h"
+#include "tests/support/recording_bytes.h"
+#include "tests/support/spy_code_page.h"
+#include "tests/support/temp_dir.h"
+
+namespace zelvan {
+namespace {
+
+using testing::CaptionLog;
+using testing::RecordingBytes;
+using testing::RecordingSpec;
+using testing::TimeForHundredths;
+using testing::Utf16Path;
+
+class Form1ActionsTest : public ::testing::Test {
+  protected:
+    std::vector<std::u16string> captions() const {
+        return {label2.caption(), label3.caption(), label4.caption()};
+    }
+
+    std::u16string writeRun(const std::string& name, const char* level,
+                            std::uint32_t hundredths) const {
+        RecordingSpec spec;
+        spec.levelName = level;
+        spec.frameCount = 2;
+        spec.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
+        return Utf16Path(dir.write(name, RecordingBytes(spec)));
+    }
+
+    testing::TempDir dir;
+    testing::SpyCodePage codePage;
+    CaptionLog log;
+    testing::FakeEditBox edit1;
+    testing::FakeLabel label2{"Label2", u"Level:", log};
+    testing::FakeLabel label3{"Label3", u"Time:", log};
+    testing::FakeLabel label4{"Label4", u"Points:", log};
+    testing::FakeFilePicker picker;
+    Form1Actions actions{{edit1, label2, label3, label4, picker}, codePage};
+};
+
+const std::vector<std::u16string> kStartCaptions = {u"Level:", u"Time:", u"Points:"};
+
+TEST_F(Form1ActionsTest, AnalyzeWritesEachLineIntoItsLabelInTheOrderTheyBecomeFinal) {
+    const struct {
+        const char* what;
+        const char* level;
+        std::uint32_t hundredths;
+        const char* name;
+    } cases[] = {
+        {"scoring run", "QWQUU001.LEV", 1549, "scoring.rec"},
+        {"wrong level", "QWQUU001.LEX", 1549, "wrong level.rec"},
+        {"too slow", "QWQUU001.LEV", 2001, "slow.rec"},
+        {"no rec mark", "QWQUU001.LEV", 1549, "run.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string path = writeRun(c.name, c.level, c.hundredths);
+        edit1.setText(path);
+        log.clear();
+
+        actions.Button2Click();
+
+        const AnalysisReport report = AnalyzeReplay(path, Utf8CodePage());
+        const CaptionLog expected = {{"Label2", report.levelLine},
+                                     {"Label3", report.timeLine},
+                                     {"Label4", report.pointsLine}};
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(edit1.text(), path);
+    }
+}
+
+TEST_F(Form1ActionsTest, AnalyzeWithAnEmptyEditBoxShowsTheBarePrefixes) {
+    actions.Button2Click();
+    EXPECT_EQ(captions(), std::vector<std::u16string>({u"Level: ", u"Time: ", u"Points: "}));
+    EXPECT_EQ(edit1.text(), u"");
+    EXPECT_TRUE(picker.startedFrom.empty());
+}
+
+TEST_F(Form1ActionsTest, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
+    edit1.setText(writeRun("run.rec", "QWQUU001.LEV", 1500));
+    // The level reader's conversion succeeds, the one made for the result reader fails.
+    codePage.throwAfterNarrows(1);
+    EXPECT_THROW(actions.Button2Click(), std::bad_alloc);
+    EXPECT_EQ(captions(),
+              std::vector<std::u16string>({u"Level: QWQUU001.LEV", u"Time:", u"Points:"}));
+
+    codePage.throwAfterNarrows(-1);
+    actions.Button2Click();
+    EXPECT_EQ(label3.caption(), u"Time:      0:15,00");
+}
+
+TEST_F(Form1ActionsTest, SelectFillsTheEditBoxOnConfirmationOnlyAndNeverAnalyses) {
+    edit1.setText(u"typed.rec");
+    actions.Button1Click();
+    EXPECT_EQ(edit1.text(), u"typed.rec");
+
+    picker.answer = u"/recordings/picked.rec";
+    actions.Button1Click();
+    EXPECT_EQ(edit1.text(), u"/recordings/picked.rec");
+
+    // The dialog starts from what it picked, not from what was typed since, nor a cancelled run.
+    edit1.setText(u"typed again.rec");
+    picker.answer = std::nullopt;
+    actions.Button1Click();
+    actions.Button1Click();
+    EXPECT_EQ(edit1.text(), u"typed again.rec");
+    EXPECT_EQ(picker.startedFrom, std::vector<std::u16string>({u"", u"", u"/recordings/picked.rec",
+                                                               u"/recordings/picked.rec"}));
+    EXPECT_EQ(actions.OpenDialog1().FileName(), u"/recordings/picked.rec");
+    EXPECT_EQ(captions(), kStartCaptions);
+    EXPECT_EQ(codePage.calls(), 0);
+}
+
+TEST_F(Form1ActionsTest, ADropTakesTheFirstFileIntoTheEditBoxOnly) {
+    const struct {
+        const char* what;
+        std::vector<std::u16string> files;
+        bool taken;
+        std::u16string editText;
+    } cases[] = {
+        {"one file", {u"/runs/dropped.rec"}, true, u"/runs/dropped.rec"},
+        {"several files", {u"/runs/b.rec", u"/runs/c.rec"}, true, u"/runs/b.rec"},
+        {"none", {}, false, u"typed.rec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit1.setText(u"typed.rec");
+        EXPECT_EQ(actions.FilesDropped(c.files), c.taken);
+        EXPECT_EQ(edit1.text(), c.editText);
+    }
+    EXPECT_EQ(captions(), kStartCaptions);
+    EXPECT_EQ(actions.OpenDialog1().FileName(), u"");
+}
+
+TEST_F(Form1ActionsTest, APathFromTheCommandLineIsPickedAndAnalysed) {
+    const std::u16string path = writeRun("given.rec", "QWQUU001.LEV", 1549);
+    actions.OpenFromCommandLine(path);
+
+    EXPECT_EQ(edit1.text(), path);
+    const AnalysisReport report = AnalyzeReplay(path, Utf8CodePage());
+    EXPECT_EQ(captions(),
+              std::vector<std::u16string>({report.levelLine, report.timeLine, report.pointsLine}));
+    actions.Button1Click();
+    EXPECT_EQ(picker.startedFrom, std::vector<std::u16string>({path}));
+}
+
+TEST(ExceptionReportTest, AStandardExceptionShowsItsMessageAnyOtherAnEmptyBox) {
+    testing::FakeExceptionBox box;
+    const Utf8CodePage codePage;
+    RunReportingExceptions(box, codePage, [] { throw std::runtime_error("no handles left é"); });
+    RunReportingExceptions(box, codePage, [] { throw 42; });
+    RunReportingExceptions(box, codePage, [] {});
+    EXPECT_EQ(box.shown, std::vector<std::u16string>({u"no handles left é", u""}));
+}
+
+}  // namespace
+}  // namespace zelvan

@@ -1,0 +1,23 @@
+#include "tests/support/spy_code_page.h"
+
+#include <new>
+
+namespace zelvan::testing {
+
+std::string SpyCodePage::narrow(std::u16string_view text) const {
+    ++calls_;
+    if (narrowsLeft_ == 0) {
+        throw std::bad_alloc();
+    }
+    if (narrowsLeft_ > 0) {
+        --narrowsLeft_;
+    }
+    return utf8_.narrow(text);
+}
+
+std::u16string SpyCodePage::widen(std::string_view text) const {
+    ++calls_;
+    return utf8_.widen(text);
+}
+
+}  // namespace zelvan::testing
