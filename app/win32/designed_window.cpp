@@ -1,0 +1,278 @@
+#include "app/win32/designed_window.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/presentation/exception_report.h"
+#include "app/presentation/layout.h"
+#include "app/win32/dpi.h"
+#include "app/win32/wide_text.h"
+#include "app/win32/win32_controls.h"
+
+namespace zelvan::win32 {
+namespace {
+
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW;
+
+[[noreturn]] void ThrowLastError(const char* what) {
+    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
+}
+
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+// Labels show their text as it is: an "&" in a level name is not a keyboard shortcut.
+ControlClass ClassOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::label:
+            return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+        case ControlKind::edit:
+            return {L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ControlKind::button:
+            // A plain push button: neither is the default, so Enter in the edit box starts nothing.
+            return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    }
+    return {L"STATIC", 0, 0};
+}
+
+void MoveWindowTo(HWND window, const Rect& r) {
+    ::SetWindowPos(window, nullptr, r.left, r.top, r.width, r.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HICON LoadMainIcon(HINSTANCE instance, int systemMetricX, int systemMetricY) {
+    return static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                           ::GetSystemMetrics(systemMetricX),
+                                           ::GetSystemMetrics(systemMetricY), LR_SHARED));
+}
+
+}  // namespace
+
+DesignedWindow::DesignedWindow(HINSTANCE instance, const FormDesign& design,
+                               WindowClass windowClass, ExceptionBox& exceptionBox,
+                               const CodePage& codePage)
+    : design_(design), exceptionBox_(exceptionBox), codePage_(codePage) {
+    WNDCLASSEXW registration = {};
+    registration.cbSize = sizeof registration;
+    registration.lpfnWndProc = WindowProcedure;
+    registration.hInstance = instance;
+    registration.hIcon = LoadMainIcon(instance, SM_CXICON, SM_CYICON);
+    registration.hIconSm = LoadMainIcon(instance, SM_CXSMICON, SM_CYSMICON);
+    registration.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    // The system's colour numbers stand in for brushes when increased by one.
+    registration.hbrBackground = reinterpret_cast<HBRUSH>(  // NOLINT(performance-no-int-to-ptr)
+        static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    registration.lpszClassName = windowClass.name;
+    if (::RegisterClassExW(&registration) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        ThrowLastError("RegisterClassExW");
+    }
+
+    const DWORD exStyle =
+        WS_EX_CONTROLPARENT | (windowClass.ownTaskBarButton ? WS_EX_APPWINDOW : 0);
+    const SIZE size = WindowSizeForClient(design.client.width, design.client.height, kFormStyle,
+                                          exStyle, USER_DEFAULT_SCREEN_DPI);
+    // The window procedure takes ownership of the handle at its first message.
+    if (::CreateWindowExW(exStyle, windowClass.name, ToWide(design.caption).c_str(), kFormStyle,
+                          CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                          instance, this) == nullptr) {
+        ThrowLastError("CreateWindowExW");
+    }
+    createControls(instance);
+    // Only the window knows the screen it is on: scaled once it exists, before it is shown.
+    const int dpi = WindowDpi(handle());
+    applyDpi(dpi);
+    const Size client = ScaledForDpi(design.client, dpi);
+    const SIZE scaled = WindowSizeForClient(client.width, client.height, kFormStyle, exStyle, dpi);
+    ::SetWindowPos(handle(), nullptr, 0, 0, scaled.cx, scaled.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+}
+
+DesignedWindow::~DesignedWindow() = default;
+
+HWND DesignedWindow::control(std::string_view name) const {
+    for (const Control& c : controls_) {
+        if (c.design->name == name) {
+            return c.window;
+        }
+    }
+    return nullptr;
+}
+
+void DesignedWindow::createControls(HINSTANCE instance) {
+    int id = kFirstControlId;
+    for (const ControlDesign& c : design_.controls) {
+        const ControlClass cls = ClassOf(c.kind);
+        const HWND window = ::CreateWindowExW(
+            cls.exStyle, cls.name, ToWide(c.caption).c_str(), WS_CHILD | WS_VISIBLE | cls.style,
+            c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height, handle(),
+            reinterpret_cast<HMENU>(
+                static_cast<INT_PTR>(id++)),  // NOLINT(performance-no-int-to-ptr)
+            instance, nullptr);
+        if (window == nullptr) {
+            ThrowLastError("CreateWindowExW");
+        }
+        if (c.kind == ControlKind::edit) {
+            ::SendMessageW(window, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+        }
+        controls_.push_back({&c, window});
+    }
+
+    // The keyboard visits the controls in their order among their siblings.
+    std::vector<const Control*> tabStops;
+    for (const Control& c : controls_) {
+        if (c.design->tabOrder >= 0) {
+            tabStops.push_back(&c);
+        }
+    }
+    std::sort(tabStops.begin(), tabStops.end(), [](const Control* a, const Control* b) {
+        return a->design->tabOrder < b->design->tabOrder;
+    });
+    HWND after = HWND_TOP;
+    for (const Control* c : tabStops) {
+        ::SetWindowPos(c->window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = c->window;
+    }
+}
+
+void DesignedWindow::applyDpi(int dpi) {
+    dpi_ = dpi;
+    const UniqueFont previous = std::move(font_);
+    font_.reset(::CreateFontW(ScaledForDpi(design_.font.height, dpi), 0, 0, 0, FW_NORMAL, FALSE,
+                              FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              ToWide(design_.font.family).c_str()));
+    for (const Control& c : controls_) {
+        ::SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (c.design->kind == ControlKind::label) {
+            fitLabel(c.window);
+        }
+    }
+}
+
+void DesignedWindow::fitLabel(HWND label) const {
+    const std::wstring text = ToWide(WindowText(label));
+    const WindowDc dc(label);
+    if (dc.get() == nullptr) {
+        return;
+    }
+    const SelectedObject selected(dc.get(), font_.get());
+    SIZE extent = {};
+    TEXTMETRICW metrics = {};
+    if (::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent) ==
+            0 ||
+        ::GetTextMetricsW(dc.get(), &metrics) == 0) {
+        return;
+    }
+    ::SetWindowPos(label, nullptr, 0, 0, extent.cx, metrics.tmHeight,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DesignedWindow::layOut() const {
+    RECT clientRect = {};
+    if (::IsIconic(handle()) || ::GetClientRect(handle(), &clientRect) == 0) {
+        return;
+    }
+    const Size client = {clientRect.right, clientRect.bottom};
+    const Size designed = ScaledForDpi(design_.client, dpi_);
+    for (const Control& c : controls_) {
+        const Rect placed =
+            Anchored(ScaledForDpi(c.design->bounds, dpi_), c.design->anchors, designed, client);
+        if (c.design->kind == ControlKind::label) {
+            ::SetWindowPos(c.window, nullptr, placed.left, placed.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            MoveWindowTo(c.window, placed);
+        }
+    }
+}
+
+void DesignedWindow::focusControl() {
+    HWND target = lastFocus_ != nullptr && ::IsChild(handle(), lastFocus_) ? lastFocus_ : nullptr;
+    for (const Control& c : controls_) {
+        if (target == nullptr && c.design->tabOrder == 0) {
+            target = c.window;
+        }
+    }
+    if (target != nullptr) {
+        ::SetFocus(target);
+    }
+}
+
+LRESULT CALLBACK DesignedWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<DesignedWindow*>(create->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_.reset(window);
+    }
+    auto* self = reinterpret_cast<DesignedWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        // Closed by the user or the system: the handle is gone, nothing is left to destroy.
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        (void)self->window_.release();
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    // An exception must not unwind through the system's message dispatch.
+    try {
+        return self->handle(message, wParam, lParam);
+    } catch (...) {
+        try {
+            self->exceptionBox_.show(CurrentExceptionMessage(self->codePage_));
+        } catch (...) {  // NOLINT(bugprone-empty-catch): no box left to show it in
+        }
+    }
+    return 0;
+}
+
+LRESULT DesignedWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> result = handleOwn(message, wParam, lParam)) {
+        return *result;
+    }
+    if (handler_ != nullptr) {
+        if (const std::optional<LRESULT> result = handler_->onMessage(message, wParam, lParam)) {
+            return *result;
+        }
+    }
+    return ::DefWindowProcW(handle(), message, wParam, lParam);
+}
+
+std::optional<LRESULT> DesignedWindow::handleOwn(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            layOut();
+            return 0;
+        case WM_DPICHANGED: {
+            // The system suggests where the window goes at the new scale; the controls follow.
+            applyDpi(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            MoveWindowTo(handle(),
+                         {suggested->left, suggested->top, suggested->right - suggested->left,
+                          suggested->bottom - suggested->top});
+            layOut();
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = ::GetFocus();
+                if (focus != nullptr && ::IsChild(handle(), focus)) {
+                    lastFocus_ = focus;
+                }
+            }
+            return std::nullopt;
+        case WM_SETFOCUS:
+            focusControl();
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace zelvan::win32
