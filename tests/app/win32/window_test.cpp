@@ -1,0 +1,348 @@
+// Drives the real ZelvanCup.exe from another process through the system's own calls, as a user's
+// tools would see it: the window is found by its class and caption, the path set in its edit
+// box, ANALYZE pressed and the labels read back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "analysis/analyze_replay.h"
+#include "app/presentation/form_design.h"
+#include "app/presentation/layout.h"
+#include "platform/code_page.h"
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace zelvan {
+namespace {
+
+// The ids the window gives its controls, in the design's order.
+constexpr int kFirstControlId = 100;
+
+std::wstring Wide(std::u16string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::u16string Utf16(std::wstring_view text) {
+    return {text.begin(), text.end()};
+}
+
+template <class Function>
+Function SystemFunction(const wchar_t* module, const char* name) {
+    const HMODULE handle = ::GetModuleHandleW(module);
+    return handle == nullptr ? nullptr
+                             : reinterpret_cast<Function>(
+                                   reinterpret_cast<void*>(::GetProcAddress(handle, name)));
+}
+
+bool UnderWine() {
+    return SystemFunction<void (*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
+}
+
+// The build names the program by its host path; under Wine that is a Unix path.
+std::wstring ProgramPath() {
+    const std::string path = ZELVAN_CUP_EXE;
+    if (!path.empty() && path.front() == '/') {
+        using ToDos = wchar_t* (*)(const char*);
+        if (const auto toDos = SystemFunction<ToDos>(L"kernel32.dll", "wine_get_dos_file_name")) {
+            wchar_t* dos = toDos(path.c_str());
+            std::wstring result = dos != nullptr ? dos : L"";
+            ::HeapFree(::GetProcessHeap(), 0, dos);
+            return result;
+        }
+    }
+    return {path.begin(), path.end()};
+}
+
+// Asked of the window itself: for another process's edit box, GetWindowTextW does not ask.
+std::u16string Text(HWND window) {
+    const auto length = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXT,
+                                                        static_cast<WPARAM>(text.size()),
+                                                        reinterpret_cast<LPARAM>(text.data()))));
+    return Utf16(text);
+}
+
+std::wstring ClassName(HWND window) {
+    std::wstring name(256, L'\0');
+    name.resize(static_cast<std::size_t>(::GetClassNameW(window, name.data(), 256)));
+    for (wchar_t& c : name) {
+        c = static_cast<wchar_t>(std::towlower(c));
+    }
+    return name;
+}
+
+Rect ClientBounds(HWND control) {
+    RECT r = {};
+    ::GetWindowRect(control, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Size ClientSize(HWND window) {
+    RECT r = {};
+    ::GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+int WindowDpi(HWND window) {
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    if (const auto get = SystemFunction<GetDpiForWindow>(L"user32.dll", "GetDpiForWindow")) {
+        return static_cast<int>(get(window));
+    }
+    return USER_DEFAULT_SCREEN_DPI;
+}
+
+// The first top-level window of `process` with this class, or null.
+HWND FindProcessWindow(DWORD process, const wchar_t* className) {
+    HWND window = nullptr;
+    while ((window = ::FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == process) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// ZelvanCup.exe started with `arguments`, until its main window is closed.
+class RunningWindow {
+  public:
+    explicit RunningWindow(const std::wstring& arguments) {
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &process_) == 0) {
+            ADD_FAILURE() << "cannot start " << std::string(commandLine.begin(), commandLine.end());
+            return;
+        }
+        // The window shows once start-up, a given path's analysis included, is done.
+        for (int waited = 0; waited < 60000 && form_ == nullptr; waited += 50) {
+            const HWND found = FindProcessWindow(process_.dwProcessId, L"TForm1");
+            if (found != nullptr && ::IsWindowVisible(found) != 0) {
+                form_ = found;
+            } else {
+                ::Sleep(50);
+            }
+        }
+        EXPECT_NE(form_, nullptr) << "no visible main window within a minute";
+    }
+
+    ~RunningWindow() {
+        if (process_.hProcess == nullptr) {
+            return;
+        }
+        if (!closed_) {
+            ::TerminateProcess(process_.hProcess, 1);
+        }
+        ::CloseHandle(process_.hThread);
+        ::CloseHandle(process_.hProcess);
+    }
+    RunningWindow(const RunningWindow&) = delete;
+    RunningWindow& operator=(const RunningWindow&) = delete;
+
+    HWND form() const { return form_; }
+    DWORD processId() const { return process_.dwProcessId; }
+
+    HWND control(const char* name) const {
+        const auto& controls = Form1Design().controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].name == name) {
+                return ::GetDlgItem(form_, kFirstControlId + static_cast<int>(i));
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<std::u16string> lines() const {
+        return {Text(control("Label2")), Text(control("Label3")), Text(control("Label4"))};
+    }
+
+    void press(const char* button) const { ::SendMessageW(control(button), BM_CLICK, 0, 0); }
+
+    // Closes the main window as a user would; the process's exit code.
+    DWORD close() {
+        ::PostMessageW(form_, WM_CLOSE, 0, 0);
+        if (::WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "still running 30 seconds after its window was closed";
+            return STILL_ACTIVE;
+        }
+        closed_ = true;
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+  private:
+    PROCESS_INFORMATION process_ = {};
+    HWND form_ = nullptr;
+    bool closed_ = false;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (UnderWine() && ::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) {
+            GTEST_SKIP() << "Wine has no display to open windows on; run inside xvfb-run -a";
+        }
+        // Sizes of the other process's windows in real pixels, whatever this one's scaling.
+        using SetAwareness = BOOL(WINAPI*)(HANDLE);
+        if (const auto set =
+                SystemFunction<SetAwareness>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
+            set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per monitor, version 2
+        }
+    }
+
+    std::u16string writeScoringRun() const {
+        testing::RecordingSpec spec;
+        spec.frameCount = 3;
+        spec.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
+        return testing::Utf16Path(dir.write("scoring run.rec", testing::RecordingBytes(spec)));
+    }
+
+    static std::vector<std::u16string> analysed(const std::u16string& path) {
+        const AnalysisReport report = AnalyzeReplay(path, *ReadSystemCodePage());
+        return {report.levelLine, report.timeLine, report.pointsLine};
+    }
+
+    testing::TempDir dir;
+};
+
+const std::vector<std::u16string> kStartLines = {u"Level:", u"Time:", u"Points:"};
+
+TEST_F(WindowTest, StartsWithTheDesignedWindowAndAHiddenSecondForm) {
+    RunningWindow app(L"");
+    ASSERT_NE(app.form(), nullptr);
+    const FormDesign& design = Form1Design();
+    const int dpi = WindowDpi(app.form());
+
+    EXPECT_EQ(Text(app.form()), design.caption);
+    EXPECT_EQ(ClientSize(app.form()), ScaledForDpi(design.client, dpi));
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(app.form(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(app.form(), GWL_EXSTYLE));
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+    EXPECT_NE(exStyle & WS_EX_APPWINDOW, 0U);
+
+    const struct {
+        ControlKind kind;
+        const wchar_t* className;
+    } classes[] = {{ControlKind::label, L"static"},
+                   {ControlKind::edit, L"edit"},
+                   {ControlKind::button, L"button"}};
+    for (const ControlDesign& c : design.controls) {
+        SCOPED_TRACE(std::string(c.name));
+        const HWND control = app.control(std::string(c.name).c_str());
+        ASSERT_NE(control, nullptr);
+        for (const auto& k : classes) {
+            if (k.kind == c.kind) {
+                EXPECT_EQ(ClassName(control), k.className);
+            }
+        }
+        EXPECT_EQ(Text(control), c.caption);
+        const Rect designed = ScaledForDpi(c.bounds, dpi);
+        const Rect shown = ClientBounds(control);
+        if (c.kind == ControlKind::label) {
+            // Sized to the text in whatever font the system matched, from the designed corner.
+            EXPECT_EQ(shown.left, designed.left);
+            EXPECT_EQ(shown.top, designed.top);
+            EXPECT_GT(shown.width, 0);
+            EXPECT_GT(shown.height, 0);
+        } else {
+            EXPECT_EQ(shown, designed);
+        }
+        if (c.kind == ControlKind::button) {
+            const auto buttonStyle = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+            EXPECT_EQ(buttonStyle & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
+        }
+    }
+
+    const HWND edit = app.control("Edit1");
+    const HWND select = app.control("Button1");
+    const HWND analyze = app.control("Button2");
+    EXPECT_EQ(::GetNextDlgTabItem(app.form(), edit, FALSE), select);
+    EXPECT_EQ(::GetNextDlgTabItem(app.form(), select, FALSE), analyze);
+    EXPECT_EQ(::GetNextDlgTabItem(app.form(), analyze, FALSE), edit);
+
+    const HWND form2 = FindProcessWindow(app.processId(), L"TForm2");
+    ASSERT_NE(form2, nullptr);
+    EXPECT_EQ(Text(form2), Form2Design().caption);
+    EXPECT_EQ(ClientSize(form2), ScaledForDpi(Form2Design().client, WindowDpi(form2)));
+    EXPECT_EQ(::IsWindowVisible(form2), FALSE);
+
+    EXPECT_EQ(app.close(), 0U);
+}
+
+TEST_F(WindowTest, AnalyzeShowsTheRecordingsLinesAndTheWindowGoesOn) {
+    const std::u16string path = writeScoringRun();
+    RunningWindow app(L"");
+    ASSERT_NE(app.form(), nullptr);
+    EXPECT_EQ(app.lines(), kStartLines);
+
+    ::SendMessageW(app.control("Edit1"), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(Wide(path).c_str()));
+    app.press("Button2");
+    const std::vector<std::u16string> lines = app.lines();
+    EXPECT_EQ(lines, analysed(path));
+    EXPECT_EQ(lines[0], u"Level: QWQUU001.LEV");
+    EXPECT_EQ(lines[1], u"Time:      0:15,49");
+    EXPECT_EQ(lines[2].rfind(u"Points: ", 0), 0U);
+    EXPECT_EQ(lines[2].find(u"ERROR"), std::u16string::npos);
+    EXPECT_EQ(Text(app.control("Edit1")), path);
+
+    ::SendMessageW(app.control("Edit1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    app.press("Button2");
+    EXPECT_EQ(app.lines(), std::vector<std::u16string>({u"Level: ", u"Time: ", u"Points: "}));
+
+    // Wider by 100 design pixels: the edit box and ANALYZE stretch, "Select..." follows.
+    const int dpi = WindowDpi(app.form());
+    const Rect edit = ClientBounds(app.control("Edit1"));
+    const Rect select = ClientBounds(app.control("Button1"));
+    const Rect analyze = ClientBounds(app.control("Button2"));
+    RECT outer = {};
+    ::GetWindowRect(app.form(), &outer);
+    const int wider = ScaledForDpi(100, dpi);
+    ::SetWindowPos(app.form(), nullptr, 0, 0, outer.right - outer.left + wider,
+                   outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(ClientBounds(app.control("Edit1")),
+              (Rect{edit.left, edit.top, edit.width + wider, edit.height}));
+    EXPECT_EQ(ClientBounds(app.control("Button1")),
+              (Rect{select.left + wider, select.top, select.width, select.height}));
+    EXPECT_EQ(ClientBounds(app.control("Button2")),
+              (Rect{analyze.left, analyze.top, analyze.width + wider, analyze.height}));
+
+    DWORD_PTR answer = 0;
+    EXPECT_NE(::SendMessageTimeoutW(app.form(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0)
+        << "the window no longer answers";
+    EXPECT_EQ(app.close(), 0U);
+}
+
+TEST_F(WindowTest, ALonePathOnTheCommandLineIsShownAnalysedAtStart) {
+    const std::u16string path = writeScoringRun();
+    const std::wstring quoted = L"\"" + Wide(path) + L"\"";
+    const struct {
+        const char* what;
+        std::wstring arguments;
+        std::u16string editText;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {"one path", quoted, path, analysed(path)},
+        {"two paths", quoted + L" " + quoted, u"", kStartLines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningWindow app(c.arguments);
+        ASSERT_NE(app.form(), nullptr);
+        EXPECT_EQ(Text(app.control("Edit1")), c.editText);
+        EXPECT_EQ(app.lines(), c.lines);
+        EXPECT_EQ(app.close(), 0U);
+    }
+}
+
+}  // namespace
+}  // namespace zelvan
