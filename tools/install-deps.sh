@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libcli11-dev nlohmann-json3-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev git)
+    # The Windows window's test starts the real program under Wine on a virtual display.
+    packages+=(xvfb xauth)
 fi
 
 missing=()

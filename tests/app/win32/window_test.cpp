@@ -185,6 +185,43 @@ class RunningWindow {
     bool closed_ = false;
 };
 
+// Every control where the design puts it at `dpi`, with its class and text.
+void ExpectDesignedControls(const RunningWindow& app, int dpi) {
+    const FormDesign& design = Form1Design();
+    const struct {
+        ControlKind kind;
+        const wchar_t* className;
+    } classes[] = {{ControlKind::label, L"static"},
+                   {ControlKind::edit, L"edit"},
+                   {ControlKind::button, L"button"}};
+    for (const ControlDesign& c : design.controls) {
+        SCOPED_TRACE(std::string(c.name));
+        const HWND control = app.control(std::string(c.name).c_str());
+        ASSERT_NE(control, nullptr);
+        for (const auto& k : classes) {
+            if (k.kind == c.kind) {
+                EXPECT_EQ(ClassName(control), k.className);
+            }
+        }
+        EXPECT_EQ(Text(control), c.caption);
+        const Rect designed = ScaledForDpi(c.bounds, dpi);
+        const Rect shown = ClientBounds(control);
+        if (c.kind == ControlKind::label) {
+            // Sized to the text in whatever font the system matched, from the designed corner.
+            EXPECT_EQ(shown.left, designed.left);
+            EXPECT_EQ(shown.top, designed.top);
+            EXPECT_GT(shown.width, 0);
+            EXPECT_GT(shown.height, 0);
+        } else {
+            EXPECT_EQ(shown, designed);
+        }
+        if (c.kind == ControlKind::button) {
+            const auto buttonStyle = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+            EXPECT_EQ(buttonStyle & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
+        }
+    }
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -221,6 +258,11 @@ TEST_F(WindowTest, StartsWithTheDesignedWindowAndAHiddenSecondForm) {
     ASSERT_NE(app.form(), nullptr);
     const FormDesign& design = Form1Design();
     const int dpi = WindowDpi(app.form());
+    // A run on a high-density screen says so, lest it pass at 96 without scaling anything.
+    wchar_t expected[16] = {};
+    if (::GetEnvironmentVariableW(L"ZELVAN_EXPECTED_DPI", expected, 16) > 0) {
+        EXPECT_EQ(dpi, std::stoi(expected));
+    }
 
     EXPECT_EQ(Text(app.form()), design.caption);
     EXPECT_EQ(ClientSize(app.form()), ScaledForDpi(design.client, dpi));
@@ -229,38 +271,7 @@ TEST_F(WindowTest, StartsWithTheDesignedWindowAndAHiddenSecondForm) {
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_NE(exStyle & WS_EX_APPWINDOW, 0U);
 
-    const struct {
-        ControlKind kind;
-        const wchar_t* className;
-    } classes[] = {{ControlKind::label, L"static"},
-                   {ControlKind::edit, L"edit"},
-                   {ControlKind::button, L"button"}};
-    for (const ControlDesign& c : design.controls) {
-        SCOPED_TRACE(std::string(c.name));
-        const HWND control = app.control(std::string(c.name).c_str());
-        ASSERT_NE(control, nullptr);
-        for (const auto& k : classes) {
-            if (k.kind == c.kind) {
-                EXPECT_EQ(ClassName(control), k.className);
-            }
-        }
-        EXPECT_EQ(Text(control), c.caption);
-        const Rect designed = ScaledForDpi(c.bounds, dpi);
-        const Rect shown = ClientBounds(control);
-        if (c.kind == ControlKind::label) {
-            // Sized to the text in whatever font the system matched, from the designed corner.
-            EXPECT_EQ(shown.left, designed.left);
-            EXPECT_EQ(shown.top, designed.top);
-            EXPECT_GT(shown.width, 0);
-            EXPECT_GT(shown.height, 0);
-        } else {
-            EXPECT_EQ(shown, designed);
-        }
-        if (c.kind == ControlKind::button) {
-            const auto buttonStyle = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
-            EXPECT_EQ(buttonStyle & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
-        }
-    }
+    ExpectDesignedControls(app, dpi);
 
     const HWND edit = app.control("Edit1");
     const HWND select = app.control("Button1");
