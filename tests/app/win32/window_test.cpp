@@ -333,6 +333,27 @@ TEST_F(WindowTest, AnalyzeShowsTheRecordingsLinesAndTheWindowGoesOn) {
     EXPECT_EQ(app.close(), 0U);
 }
 
+TEST_F(WindowTest, EnterAndEscapeInTheEditBoxStartNothing) {
+    const std::u16string path = writeScoringRun();
+    RunningWindow app(L"");
+    ASSERT_NE(app.form(), nullptr);
+    const HWND edit = app.control("Edit1");
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()));
+    // Through the program's own message loop, as typed keys arrive.
+    for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
+        ::PostMessageW(edit, WM_KEYDOWN, key, 1);
+        ::PostMessageW(edit, WM_KEYUP, key, 1 | (1U << 30U) | (1U << 31U));
+    }
+    ::Sleep(1000);
+    EXPECT_EQ(app.lines(), kStartLines);
+    EXPECT_EQ(Text(edit), path);
+    EXPECT_NE(::IsWindowVisible(app.form()), FALSE);
+
+    app.press("Button2");  // the keys are gone and the button still works
+    EXPECT_EQ(app.lines(), analysed(path));
+    EXPECT_EQ(app.close(), 0U);
+}
+
 TEST_F(WindowTest, ALonePathOnTheCommandLineIsShownAnalysedAtStart) {
     const std::u16string path = writeScoringRun();
     const std::wstring quoted = L"\"" + Wide(path) + L"\"";
