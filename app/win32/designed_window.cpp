@@ -222,7 +222,7 @@ LRESULT CALLBACK DesignedWindow::WindowProcedure(HWND window, UINT message, WPAR
     }
     // An exception must not unwind through the system's message dispatch.
     try {
-        return self->handle(message, wParam, lParam);
+        return self->dispatch(message, wParam, lParam);
     } catch (...) {
         try {
             self->exceptionBox_.show(CurrentExceptionMessage(self->codePage_));
@@ -232,7 +232,7 @@ LRESULT CALLBACK DesignedWindow::WindowProcedure(HWND window, UINT message, WPAR
     return 0;
 }
 
-LRESULT DesignedWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DesignedWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const std::optional<LRESULT> result = handleOwn(message, wParam, lParam)) {
         return *result;
     }

@@ -63,7 +63,7 @@ class DesignedWindow {
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> handleOwn(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls(HINSTANCE instance);

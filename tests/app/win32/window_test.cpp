@@ -333,6 +333,84 @@ TEST_F(WindowTest, AnalyzeShowsTheRecordingsLinesAndTheWindowGoesOn) {
     EXPECT_EQ(app.close(), 0U);
 }
 
+// The system's file-open dialog of `process`, once it shows; null after a minute.
+HWND WaitForOpenDialog(DWORD process) {
+    for (int waited = 0; waited < 60000; waited += 50) {
+        const HWND dialog = FindProcessWindow(process, L"#32770");
+        if (dialog != nullptr && ::IsWindowVisible(dialog) != 0) {
+            return dialog;
+        }
+        ::Sleep(50);
+    }
+    return nullptr;
+}
+
+// The dialog's file name box: its one visible edit box that takes text.
+HWND FileNameBox(HWND dialog) {
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            const auto style = static_cast<DWORD>(::GetWindowLongPtrW(child, GWL_STYLE));
+            if (ClassName(child) == L"edit" && ::IsWindowVisible(child) != 0 &&
+                (style & ES_READONLY) == 0) {
+                reinterpret_cast<Search*>(data)->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits until the dialog is gone and the click that ran it has returned: a message sent to the
+// form is only answered once its thread is back in its own loop.
+void WaitUntilClosed(HWND dialog, HWND form) {
+    for (int waited = 0; waited < 30000 && ::IsWindow(dialog) != 0; waited += 50) {
+        ::Sleep(50);
+    }
+    EXPECT_EQ(::IsWindow(dialog), FALSE) << "the dialog did not close";
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+}
+
+TEST_F(WindowTest, SelectPutsThePickedFileIntoTheEditBoxAndACancelChangesNothing) {
+    const std::u16string path = writeScoringRun();
+    RunningWindow app(L"");
+    ASSERT_NE(app.form(), nullptr);
+    const HWND edit = app.control("Edit1");
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed.rec"));
+
+    // Posted: the dialog runs modally inside the click.
+    ::PostMessageW(app.control("Button1"), BM_CLICK, 0, 0);
+    HWND dialog = WaitForOpenDialog(app.processId());
+    ASSERT_NE(dialog, nullptr);
+    const HWND fileName = FileNameBox(dialog);
+    ASSERT_NE(fileName, nullptr);
+    ::SendMessageW(fileName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    WaitUntilClosed(dialog, app.form());
+    EXPECT_EQ(Text(edit), path);
+    EXPECT_EQ(app.lines(), kStartLines);
+
+    // The next run starts from the file picked; cancelling it leaves the edit box alone.
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed again.rec"));
+    ::PostMessageW(app.control("Button1"), BM_CLICK, 0, 0);
+    dialog = WaitForOpenDialog(app.processId());
+    ASSERT_NE(dialog, nullptr);
+    const std::u16string shown = Text(FileNameBox(dialog));
+    EXPECT_NE(shown.find(u"scoring run.rec"), std::u16string::npos) << "starts from the last pick";
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    WaitUntilClosed(dialog, app.form());
+    EXPECT_EQ(Text(edit), u"typed again.rec");
+    EXPECT_EQ(app.lines(), kStartLines);
+    EXPECT_EQ(app.close(), 0U);
+}
+
 TEST_F(WindowTest, EnterAndEscapeInTheEditBoxStartNothing) {
     const std::u16string path = writeScoringRun();
     RunningWindow app(L"");
