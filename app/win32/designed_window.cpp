@@ -91,8 +91,6 @@ DesignedWindow::DesignedWindow(HINSTANCE instance, const FormDesign& design,
     layOut();
 }
 
-DesignedWindow::~DesignedWindow() = default;
-
 HWND DesignedWindow::control(std::string_view name) const {
     for (const Control& c : controls_) {
         if (c.design->name == name) {
@@ -106,12 +104,13 @@ void DesignedWindow::createControls(HINSTANCE instance) {
     int id = kFirstControlId;
     for (const ControlDesign& c : design_.controls) {
         const ControlClass cls = ClassOf(c.kind);
-        const HWND window = ::CreateWindowExW(
-            cls.exStyle, cls.name, ToWide(c.caption).c_str(), WS_CHILD | WS_VISIBLE | cls.style,
-            c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height, handle(),
-            reinterpret_cast<HMENU>(
-                static_cast<INT_PTR>(id++)),  // NOLINT(performance-no-int-to-ptr)
-            instance, nullptr);
+        // A child window's id travels in the menu handle's place.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+        const auto menuId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++));
+        const HWND window =
+            ::CreateWindowExW(cls.exStyle, cls.name, ToWide(c.caption).c_str(),
+                              WS_CHILD | WS_VISIBLE | cls.style, c.bounds.left, c.bounds.top,
+                              c.bounds.width, c.bounds.height, handle(), menuId, instance, nullptr);
         if (window == nullptr) {
             ThrowLastError("CreateWindowExW");
         }
@@ -204,6 +203,9 @@ void DesignedWindow::focusControl() {
 
 LRESULT CALLBACK DesignedWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
+    // Messages carry handles and pointers in their integer parameters, and the window its owner
+    // object in its user data.
+    // NOLINTBEGIN(performance-no-int-to-ptr)
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* self = static_cast<DesignedWindow*>(create->lpCreateParams);
@@ -211,6 +213,7 @@ LRESULT CALLBACK DesignedWindow::WindowProcedure(HWND window, UINT message, WPAR
         self->window_.reset(window);
     }
     auto* self = reinterpret_cast<DesignedWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    // NOLINTEND(performance-no-int-to-ptr)
     if (self == nullptr) {
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
@@ -252,7 +255,8 @@ std::optional<LRESULT> DesignedWindow::handleOwn(UINT message, WPARAM wParam, LP
         case WM_DPICHANGED: {
             // The system suggests where the window goes at the new scale; the controls follow.
             applyDpi(HIWORD(wParam));
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            const auto* suggested =
+                reinterpret_cast<const RECT*>(lParam);  // NOLINT(performance-no-int-to-ptr)
             MoveWindowTo(handle(),
                          {suggested->left, suggested->top, suggested->right - suggested->left,
                           suggested->bottom - suggested->top});

@@ -45,7 +45,7 @@ class DesignedWindow {
                    ExceptionBox& exceptionBox, const CodePage& codePage);
     DesignedWindow(const DesignedWindow&) = delete;
     DesignedWindow& operator=(const DesignedWindow&) = delete;
-    ~DesignedWindow();
+    ~DesignedWindow() = default;
 
     // The form's handler gets messages from here on; null detaches it.
     void setHandler(MessageHandler* handler) { handler_ = handler; }

@@ -67,7 +67,7 @@ void TForm1::filesDropped(HDROP drop) {
 std::optional<LRESULT> TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: {
-            const auto from = reinterpret_cast<HWND>(lParam);
+            const auto from = reinterpret_cast<HWND>(lParam);  // NOLINT(performance-no-int-to-ptr)
             if (HIWORD(wParam) != BN_CLICKED || from == nullptr) {
                 return std::nullopt;
             }
@@ -82,7 +82,7 @@ std::optional<LRESULT> TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lPa
             return std::nullopt;
         }
         case WM_DROPFILES:
-            filesDropped(reinterpret_cast<HDROP>(wParam));
+            filesDropped(reinterpret_cast<HDROP>(wParam));  // NOLINT(performance-no-int-to-ptr)
             return 0;
         case WM_DESTROY:
             ::PostQuitMessage(0);

@@ -47,7 +47,9 @@ class Form1ActionsTest : public ::testing::Test {
     Form1Actions actions{{edit1, label2, label3, label4, picker}, codePage};
 };
 
-const std::vector<std::u16string> kStartCaptions = {u"Level:", u"Time:", u"Points:"};
+std::vector<std::u16string> StartCaptions() {
+    return {u"Level:", u"Time:", u"Points:"};
+}
 
 TEST_F(Form1ActionsTest, AnalyzeWritesEachLineIntoItsLabelInTheOrderTheyBecomeFinal) {
     const struct {
@@ -116,7 +118,7 @@ TEST_F(Form1ActionsTest, SelectFillsTheEditBoxOnConfirmationOnlyAndNeverAnalyses
     EXPECT_EQ(picker.startedFrom, std::vector<std::u16string>({u"", u"", u"/recordings/picked.rec",
                                                                u"/recordings/picked.rec"}));
     EXPECT_EQ(actions.OpenDialog1().FileName(), u"/recordings/picked.rec");
-    EXPECT_EQ(captions(), kStartCaptions);
+    EXPECT_EQ(captions(), StartCaptions());
     EXPECT_EQ(codePage.calls(), 0);
 }
 
@@ -137,7 +139,7 @@ TEST_F(Form1ActionsTest, ADropTakesTheFirstFileIntoTheEditBoxOnly) {
         EXPECT_EQ(actions.FilesDropped(c.files), c.taken);
         EXPECT_EQ(edit1.text(), c.editText);
     }
-    EXPECT_EQ(captions(), kStartCaptions);
+    EXPECT_EQ(captions(), StartCaptions());
     EXPECT_EQ(actions.OpenDialog1().FileName(), u"");
 }
 

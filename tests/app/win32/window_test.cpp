@@ -251,7 +251,9 @@ class WindowTest : public ::testing::Test {
     testing::TempDir dir;
 };
 
-const std::vector<std::u16string> kStartLines = {u"Level:", u"Time:", u"Points:"};
+std::vector<std::u16string> StartLines() {
+    return {u"Level:", u"Time:", u"Points:"};
+}
 
 TEST_F(WindowTest, StartsWithTheDesignedWindowAndAHiddenSecondForm) {
     RunningWindow app(L"");
@@ -293,7 +295,7 @@ TEST_F(WindowTest, AnalyzeShowsTheRecordingsLinesAndTheWindowGoesOn) {
     const std::u16string path = writeScoringRun();
     RunningWindow app(L"");
     ASSERT_NE(app.form(), nullptr);
-    EXPECT_EQ(app.lines(), kStartLines);
+    EXPECT_EQ(app.lines(), StartLines());
 
     ::SendMessageW(app.control("Edit1"), WM_SETTEXT, 0,
                    reinterpret_cast<LPARAM>(Wide(path).c_str()));
@@ -394,7 +396,7 @@ TEST_F(WindowTest, SelectPutsThePickedFileIntoTheEditBoxAndACancelChangesNothing
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     WaitUntilClosed(dialog, app.form());
     EXPECT_EQ(Text(edit), path);
-    EXPECT_EQ(app.lines(), kStartLines);
+    EXPECT_EQ(app.lines(), StartLines());
 
     // The next run starts from the file picked; cancelling it leaves the edit box alone.
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed again.rec"));
@@ -407,7 +409,7 @@ TEST_F(WindowTest, SelectPutsThePickedFileIntoTheEditBoxAndACancelChangesNothing
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
     WaitUntilClosed(dialog, app.form());
     EXPECT_EQ(Text(edit), u"typed again.rec");
-    EXPECT_EQ(app.lines(), kStartLines);
+    EXPECT_EQ(app.lines(), StartLines());
     EXPECT_EQ(app.close(), 0U);
 }
 
@@ -423,7 +425,7 @@ TEST_F(WindowTest, EnterAndEscapeInTheEditBoxStartNothing) {
         ::PostMessageW(edit, WM_KEYUP, key, 1 | (1U << 30U) | (1U << 31U));
     }
     ::Sleep(1000);
-    EXPECT_EQ(app.lines(), kStartLines);
+    EXPECT_EQ(app.lines(), StartLines());
     EXPECT_EQ(Text(edit), path);
     EXPECT_NE(::IsWindowVisible(app.form()), FALSE);
 
@@ -442,7 +444,7 @@ TEST_F(WindowTest, ALonePathOnTheCommandLineIsShownAnalysedAtStart) {
         std::vector<std::u16string> lines;
     } cases[] = {
         {"one path", quoted, path, analysed(path)},
-        {"two paths", quoted + L" " + quoted, u"", kStartLines},
+        {"two paths", quoted + L" " + quoted, u"", StartLines()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
