@@ -1,44 +1,37 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
 #include <vector>
 
 #include "app/presentation/form_design.h"
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSize;
 class QString;
 class QWidget;
 
 namespace zelvan {
 
-// A Qt form built from its shared design: caption, client size and font, then each control
-// with its object name, geometry, text and place in the tab order.
+// What a Designer form cannot say of itself, added once the form is set up from its .ui: a
+// sans-serif fallback for the designed font, labels sized to their text, and controls kept in
+// place by the anchors of the shared design when the form is resized.
 class DesignedForm {
   public:
+    // Right after setupUi: the geometry found then is the designed one.
     DesignedForm(QWidget& form, const FormDesign& design);
-
-    QLabel& label(std::string_view name) const;
-    QLineEdit& edit(std::string_view name) const;
-    QPushButton& button(std::string_view name) const;
 
     // Places the controls for a client area of `client` size by their anchors; labels keep the
     // size of their text.
     void place(const QSize& client) const;
 
   private:
-    // Owned here rather than by the Qt parent alone, and gone before the form itself.
     struct Control {
-        const ControlDesign* design;
-        std::unique_ptr<QWidget> widget;
+        QWidget* widget;
+        Rect designed;
+        Anchors anchors;
+        bool keepsSize;
     };
 
-    QWidget& widget(std::string_view name) const;
-
-    const FormDesign& design_;
+    Size designedClient_;
     std::vector<Control> controls_;
 };
 

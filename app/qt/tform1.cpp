@@ -10,9 +10,16 @@
 #include <vector>
 
 #include "app/qt/zelvan_application.h"
+#include "ui_tform1.h"
 
 namespace zelvan {
 namespace {
+
+std::unique_ptr<Ui::TForm1> SetUpFromUi(QWidget& form) {
+    auto ui = std::make_unique<Ui::TForm1>();
+    ui->setupUi(&form);
+    return ui;
+}
 
 // Links to other machines are not paths.
 std::vector<std::u16string> DroppedLocalFiles(const QMimeData* data) {
@@ -32,19 +39,20 @@ std::vector<std::u16string> DroppedLocalFiles(const QMimeData* data) {
 
 TForm1::TForm1(const CodePage& codePage, QWidget* parent)
     : QWidget(parent),
+      ui_(SetUpFromUi(*this)),
       design_(*this, Form1Design()),
-      edit1_(design_.edit("Edit1")),
-      label2_(design_.label("Label2")),
-      label3_(design_.label("Label3")),
-      label4_(design_.label("Label4")),
+      edit1_(*ui_->Edit1),
+      label2_(*ui_->Label2),
+      label3_(*ui_->Label3),
+      label4_(*ui_->Label4),
       picker_(*this),
       actions_({edit1_, label2_, label3_, label4_, picker_}, codePage) {
     // The edit box would insert a dropped file's URL as text; the form takes the drop instead.
-    design_.edit("Edit1").setAcceptDrops(false);
+    ui_->Edit1->setAcceptDrops(false);
     setAcceptDrops(true);
 
-    connect(&design_.button("Button1"), &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(&design_.button("Button2"), &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
 TForm1::~TForm1() = default;

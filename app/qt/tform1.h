@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "app/presentation/form1_actions.h"
 #include "app/qt/designed_form.h"
 #include "app/qt/qt_controls.h"
+
+namespace Ui {
+class TForm1;
+}
 
 namespace zelvan {
 
@@ -37,6 +42,7 @@ class TForm1 : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    std::unique_ptr<Ui::TForm1> ui_;
     DesignedForm design_;
     QtEditBox edit1_;
     QtLabel label2_;

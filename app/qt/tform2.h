@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "app/qt/designed_form.h"
+
+namespace Ui {
+class TForm2;
+}
 
 namespace zelvan {
 
@@ -15,6 +20,7 @@ class TForm2 : public QWidget {
     ~TForm2() override;
 
   private:
+    std::unique_ptr<Ui::TForm2> ui_;
     DesignedForm design_;
 };
 

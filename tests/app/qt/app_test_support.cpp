@@ -15,3 +15,11 @@ QString QtPath(const std::filesystem::path& path) {
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+void PrintTo(const QRect& r, std::ostream* out) {
+    *out << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
+}
+
+void PrintTo(const QSize& s, std::ostream* out) {
+    *out << s.width() << " x " << s.height();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <filesystem>
 #include <ostream>
@@ -15,5 +17,7 @@ QString QtPath(const std::filesystem::path& path);
 
 }  // namespace zelvan::testing
 
-// Readable failure messages for Qt texts.
+// Readable failure messages for Qt texts and geometry.
 void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QRect& r, std::ostream* out);
+void PrintTo(const QSize& s, std::ostream* out);
