@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace zelvan {
 
@@ -18,18 +20,35 @@ class ByteSource {
     // Moves n bytes forward without delivering them. Returns how many of them the data really
     // held (less than n when it ends inside the skip); costs nothing like reading them.
     virtual std::uint64_t skip(std::uint64_t n) = 0;
+
+    // How many of the next bytes are known to be zeros without reading them: the rest of a hole
+    // in a sparse file. 0 when the next byte is data, or when the source cannot tell. Readers
+    // skip such a run and apply its effect at once, so that a file's apparent size costs nothing.
+    virtual std::uint64_t zerosAhead() { return 0; }
 };
 
-// A source over bytes the caller keeps alive.
+// A run of bytes that a memory source reports as a hole.
+struct ByteRange {
+    std::uint64_t offset;
+    std::uint64_t length;
+};
+
+// A source over bytes the caller keeps alive. It can be given holes, which read as zeros
+// whatever the bytes hold there, so that the readers' hole paths run on small inputs.
 class MemoryByteSource final : public ByteSource {
   public:
     explicit MemoryByteSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
+    // `holes` in increasing order, not overlapping.
+    MemoryByteSource(std::span<const std::byte> bytes, std::vector<ByteRange> holes)
+        : bytes_(bytes), holes_(std::move(holes)) {}
 
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
+    std::uint64_t zerosAhead() override;
 
   private:
     std::span<const std::byte> bytes_;
+    std::vector<ByteRange> holes_;
     std::size_t position_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -8,8 +9,13 @@
 namespace zelvan {
 
 // A file opened for reading only, untranslated. Opening succeeds only for a regular file (after
-// links): a folder, device, FIFO or socket counts as a file that cannot be opened, so a reader
-// can never block on one. Closing errors are ignored.
+// links) on a file system that stores data: a folder, device, FIFO or socket, and any file of a
+// kernel's pseudo file system (procfs, sysfs and the like, whose "files" are views of kernel
+// state that reading may change), count as files that cannot be opened, so a reader can never
+// block on one or use one up. Closing errors are ignored.
+//
+// The data ends at the size the file had when it was opened: a file that another program keeps
+// extending cannot keep a reader busy. A file cut short while open ends where it now ends.
 class ReadOnlyFile final : public ByteSource {
   public:
     // nullptr when `path8` names no regular file that can be opened for reading. A path with
@@ -22,6 +28,8 @@ class ReadOnlyFile final : public ByteSource {
 
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
+    // Holes as the file system reports them, where it can; none on systems that cannot tell.
+    std::uint64_t zerosAhead() override;
 
   private:
     // The system's own handle, kept opaque so that no caller needs the system's headers.
@@ -30,8 +38,17 @@ class ReadOnlyFile final : public ByteSource {
 #else
     using Handle = int;
 #endif
-    explicit ReadOnlyFile(Handle handle) : handle_(handle) {}
+    ReadOnlyFile(Handle handle, std::uint64_t sizeAtOpening)
+        : handle_(handle), sizeAtOpening_(sizeAtOpening) {}
+    // What remains before the size at opening.
+    std::uint64_t remaining() const {
+        return position_ < sizeAtOpening_ ? sizeAtOpening_ - position_ : 0;
+    }
+
     Handle handle_;
+    std::uint64_t sizeAtOpening_;
+    // Kept here rather than asked of the system, so that reads need no seek.
+    std::uint64_t position_ = 0;
 };
 
 }  // namespace zelvan

@@ -1,5 +1,6 @@
 #include "recording/compute_points.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/read_only_file.h"
+#include "recording/chunk_buffer.h"
 #include "recording/extended_arithmetic.h"
 
 namespace zelvan {
@@ -20,19 +22,8 @@ constexpr std::size_t kBlockSize = 30;
 // Blocks whose first bytes are tested together, without a branch per block: in a typical file
 // counting blocks are rare, so the walk is one well-predicted branch per group.
 constexpr std::size_t kGroupBlocks = 16;
-constexpr std::size_t kGroupSize = kGroupBlocks * kBlockSize;
-// A whole number of groups (480 KiB), so that every full read ends on a block boundary and no
-// block straddles two reads. Each read costs a fixed few microseconds of system call besides its
-// copy, so bigger reads pay less; this size still keeps the buffer in a 1 MiB L2 cache between
-// the copy into it and the walk. Measured: 240 KiB and 960 KiB reads make the scan some 5%
-// slower. The rule's 30-byte reads are only a way of walking the blocks.
-constexpr std::size_t kChunkSize = 1024 * kGroupSize;
-
-// The system's copy into a buffer that starts on a cache line is about a fifth faster than into
-// one that starts 16 bytes past it, as a plain heap allocation of this size does.
-struct alignas(64) Chunk {
-    std::array<std::byte, kChunkSize> bytes;
-};
+static_assert(kPointsChunkSize % (kGroupBlocks * kBlockSize) == 0,
+              "full reads end on a group boundary");
 
 constexpr double kStartFactor = 10.0;
 constexpr std::uint32_t kCap = 150;
@@ -115,17 +106,45 @@ std::u16string DecimalText(std::uint32_t value) {
 
 }  // namespace
 
-std::uint32_t ScoreRecording(ByteSource& source) {
-    const auto chunk = std::make_unique_for_overwrite<Chunk>();
-    const std::span<std::byte> buffer(chunk->bytes);
+std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize) {
+    const recording::ChunkBuffer chunk(std::max(chunkSize, kBlockSize));
+    const std::span<std::byte> buffer = chunk.bytes();
     double factor = kStartFactor;
+    // The buffer always starts at a block's first byte. Between rounds it holds the `carried`
+    // bytes of the block that the last read or hole ended inside, which is not yet complete.
+    std::size_t carried = 0;
     for (;;) {
-        const std::size_t got = source.read(buffer);
+        if (const std::uint64_t zeros = source.zerosAhead(); zeros != 0) {
+            // A hole reads as zeros: every block that starts in it has the first byte 0 and never
+            // counts, so only the block it cuts into, started before it, needs its bytes.
+            const std::uint64_t skipped = source.skip(zeros);
+            if (carried + skipped >= kBlockSize) {
+                if (carried != 0 && !ApplyBlocks(buffer, 0, 1, factor)) {
+                    break;
+                }
+                carried = static_cast<std::size_t>((carried + skipped) % kBlockSize);
+                std::fill_n(buffer.begin(), carried, std::byte{0});
+            } else {
+                std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(carried), skipped,
+                            std::byte{0});
+                carried += static_cast<std::size_t>(skipped);
+            }
+            if (skipped < zeros) {
+                break;  // the file was cut short under the hole
+            }
+            continue;
+        }
+        const std::size_t wanted = buffer.size() - carried;
+        const std::size_t got = source.read(buffer.subspan(carried, wanted));
+        const std::size_t held = carried + got;
         // A short read is the end of the data or a read error; either ends the scan once the
         // complete blocks it delivered are counted. Its incomplete last block never counts.
-        if (!ApplyCompleteBlocks(buffer.first(got), factor) || got < buffer.size()) {
+        if (!ApplyCompleteBlocks(buffer.first(held), factor) || got < wanted) {
             break;
         }
+        carried = held % kBlockSize;
+        std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(held - carried), carried,
+                    buffer.begin());
     }
     return extended::TruncatedSquare(factor, kCap);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,11 +10,20 @@
 
 namespace zelvan {
 
+// The points scan's read size: 16384 blocks of 30 bytes (480 KiB), so that every full read ends
+// on a block boundary. Each read costs a fixed few microseconds of system call besides its copy,
+// so bigger reads pay less; this size still keeps the buffer in a 1 MiB L2 cache between the
+// copy into it and the walk. Measured: 240 KiB and 960 KiB reads make the scan some 5% slower.
+// The rule's 30-byte reads are only a way of walking the blocks.
+inline constexpr std::size_t kPointsChunkSize = std::size_t{16384} * 30;
+
 // The points score of the recording at `path` (UTF-16), opened by the path's 8-bit form, as
 // decimal text "0" to "150"; "0" when the file cannot be opened.
 std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage);
 
-// The score, 0 to 150, of the bytes of an already opened source.
-std::uint32_t ScoreRecording(ByteSource& source);
+// The score, 0 to 150, of the bytes of an already opened source, read in chunks of
+// `chunkSize` bytes (at least one block). Tests and fuzz targets pass small chunks so that small
+// inputs cross chunk boundaries.
+std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize = kPointsChunkSize);
 
 }  // namespace zelvan

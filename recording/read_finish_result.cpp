@@ -1,10 +1,10 @@
 #include "recording/read_finish_result.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "platform/read_only_file.h"
+#include "recording/event_scan.h"
 #include "recording/extended_arithmetic.h"
 #include "recording/recording_layout.h"
 #include "recording/recording_stream.h"
@@ -12,56 +12,6 @@
 namespace zelvan {
 
 namespace {
-
-// The event variables keep their values from one event to the next, and a read that stops
-// early changes only the low-order bytes it got. `type` starts with all bits set so that a file
-// ending before a whole type was read never counts an event of type 0.
-struct HeldEvent {
-    double time = 0.0;
-    std::array<std::byte, 4> detail{};
-    std::uint32_t type = 0xFFFFFFFFu;
-};
-
-struct ScanState {
-    double finishTime = -1.0;
-    // Wider than the 32-bit count of the rules so that repeated events cannot overflow it.
-    std::int64_t typeZeroCount = 0;
-};
-
-// One iteration of the scan on the held event. The comparison is the numeric one: +0 equals
-// -0, and a NaN equals nothing, not even itself.
-void ApplyEvent(const HeldEvent& event, ScanState& state) {
-    if (event.type == 0) {
-        state.finishTime = event.time;
-        ++state.typeZeroCount;
-    }
-    if (event.time != state.finishTime) {
-        state.finishTime = -1.0;
-    }
-}
-
-ScanState ScanEvents(recording::RecordingStream& stream, std::uint32_t eventCount) {
-    ScanState state;
-    HeldEvent event;
-    for (std::uint32_t done = 0; done < eventCount; ++done) {
-        if (stream.failed()) {
-            // Every iteration from here reads nothing and applies the same held event. Applying
-            // it once settles finishTime for good (a second application changes nothing), so
-            // the rest only add to the count, and a lying count costs no time.
-            const std::uint32_t remaining = eventCount - done;
-            ApplyEvent(event, state);
-            if (event.type == 0) {
-                state.typeZeroCount += remaining - 1;
-            }
-            break;
-        }
-        stream.readF64(event.time);
-        stream.read(event.detail);
-        stream.readU32(event.type);
-        ApplyEvent(event, state);
-    }
-    return state;
-}
 
 // The count as the signed 32-bit value of the rules. It can pass 2^31 - 1 only by repeating a
 // held event of type 0 past the end of the file (or by a file of 32 GiB of events); it then
@@ -93,8 +43,8 @@ RunResult ReadFinishResult(std::string_view path8) {
     return ReadFinishResultFrom(*file);
 }
 
-RunResult ReadFinishResultFrom(ByteSource& source) {
-    recording::RecordingStream stream(source);
+RunResult ReadFinishResultFrom(ByteSource& source, std::size_t chunkSize) {
+    recording::RecordingStream stream(source, chunkSize);
     recording::RecordingHeader header;
     recording::ReadHeader(stream, header);
     // The raw first byte decides: a name of blanks is not empty here.
@@ -109,7 +59,7 @@ RunResult ReadFinishResultFrom(ByteSource& source) {
     std::uint32_t eventCount = 0;
     stream.readU32(eventCount);
 
-    const ScanState state = ScanEvents(stream, eventCount);
+    const recording::EventScan state = recording::ScanEvents(stream, eventCount);
     // -0.0 counts as a finish at zero.
     if (state.finishTime >= 0.0) {
         return ResultFromFinishTime(state.finishTime);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/byte_source.h"
+#include "recording/recording_stream.h"
 #include "results/run_result.h"
 
 namespace zelvan {
@@ -14,8 +16,10 @@ namespace zelvan {
 // file cannot be opened).
 RunResult ReadFinishResult(std::string_view path8);
 
-// The same from an already opened source.
-RunResult ReadFinishResultFrom(ByteSource& source);
+// The same from an already opened source, read in chunks of `chunkSize` bytes. Tests and fuzz
+// targets pass small chunks so that small inputs cross chunk boundaries.
+RunResult ReadFinishResultFrom(ByteSource& source,
+                               std::size_t chunkSize = recording::RecordingStream::kBufferSize);
 
 // "0" and the decimal text when value < 10 (signed: -5 gives "0-5"), else the decimal text.
 std::string TwoDigits(std::int32_t value);

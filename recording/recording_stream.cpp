@@ -6,32 +6,26 @@
 
 namespace zelvan::recording {
 
-namespace {
-
-// Replaces the low-order bytes of `value` by the `count` little-endian bytes in `bytes`,
-// leaving the others as they were: what a read that stops early does to a variable's storage.
-template <typename Unsigned>
-Unsigned ReplaceLowBytes(Unsigned value, std::span<const std::byte> bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned shift = static_cast<unsigned>(8 * i);
-        const Unsigned mask = static_cast<Unsigned>(Unsigned{0xFF} << shift);
-        const Unsigned loaded = static_cast<Unsigned>(
-            static_cast<Unsigned>(std::to_integer<unsigned>(bytes[i])) << shift);
-        value = static_cast<Unsigned>((value & static_cast<Unsigned>(~mask)) | loaded);
-    }
-    return value;
-}
-
-}  // namespace
-
-RecordingStream::RecordingStream(ByteSource& source)
-    : source_(source), buffer_(std::make_unique_for_overwrite<std::byte[]>(kBufferSize)) {}
+RecordingStream::RecordingStream(ByteSource& source, std::size_t bufferSize)
+    : source_(source),
+      buffer_(std::max<std::size_t>(bufferSize, 1)),
+      refillSize_(std::min(kHeaderSize, buffer_.bytes().size())) {}
 
 bool RecordingStream::refill() {
     begin_ = 0;
-    end_ = source_.read(std::span<std::byte>(buffer_.get(), refillSize_));
-    refillSize_ = kBufferSize;
+    end_ = source_.read(buffer_.bytes().first(refillSize_));
+    refillSize_ = buffer_.bytes().size();
     return end_ != 0;
+}
+
+void RecordingStream::fill() {
+    if (!failed_ && begin_ == end_) {
+        refill();
+    }
+}
+
+std::uint64_t RecordingStream::zerosAhead() {
+    return failed_ || begin_ != end_ ? 0 : source_.zerosAhead();
 }
 
 std::size_t RecordingStream::read(std::span<std::byte> dst) {
@@ -45,7 +39,7 @@ std::size_t RecordingStream::read(std::span<std::byte> dst) {
             break;
         }
         const std::size_t count = std::min(dst.size() - stored, end_ - begin_);
-        std::memcpy(dst.data() + stored, buffer_.get() + begin_, count);
+        std::memcpy(dst.data() + stored, buffer_.bytes().data() + begin_, count);
         begin_ += count;
         stored += count;
     }
@@ -65,16 +59,19 @@ void RecordingStream::readF64(double& value) {
                                                   std::span<const std::byte>(bytes.data(), got)));
 }
 
-void RecordingStream::skip(std::uint64_t n) {
+std::uint64_t RecordingStream::skip(std::uint64_t n) {
     if (failed_) {
-        return;
+        return 0;
     }
     const std::uint64_t buffered = std::min<std::uint64_t>(n, end_ - begin_);
     begin_ += static_cast<std::size_t>(buffered);
     const std::uint64_t rest = n - buffered;
-    if (rest != 0 && source_.skip(rest) < rest) {
-        failed_ = true;
+    if (rest == 0) {
+        return n;
     }
+    const std::uint64_t skipped = source_.skip(rest);
+    failed_ = skipped < rest;
+    return buffered + skipped;
 }
 
 void ReadHeader(RecordingStream& stream, RecordingHeader& header) {

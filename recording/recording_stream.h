@@ -3,10 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "platform/byte_source.h"
+#include "recording/chunk_buffer.h"
 #include "recording/recording_layout.h"
 
 namespace zelvan::recording {
@@ -17,7 +17,9 @@ namespace zelvan::recording {
 // on what their variables hold, not on the stream state.
 class RecordingStream {
   public:
-    explicit RecordingStream(ByteSource& source);
+    // Reads from the source `bufferSize` bytes at a time. Tests and fuzz targets pass small
+    // sizes so that small inputs cross buffer boundaries.
+    explicit RecordingStream(ByteSource& source, std::size_t bufferSize = kBufferSize);
 
     bool failed() const { return failed_; }
 
@@ -27,11 +29,27 @@ class RecordingStream {
     // bytes it got, exactly as a byte-wise read into the variable's storage would.
     void readU32(std::uint32_t& value);
     void readF64(double& value);
-    // Behaves as n one-byte reads whose bytes are dropped, without reading them.
-    void skip(std::uint64_t n);
+    // Behaves as n one-byte reads whose bytes are dropped, without reading them. Returns how
+    // many of them the data held.
+    std::uint64_t skip(std::uint64_t n);
 
-    // One source read fills this much, so that a 16-byte event costs no system call of its own.
-    static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+    // For scans that walk records where they lie: the bytes buffered and not yet read, and
+    // reading them in place.
+    std::span<const std::byte> buffered() const {
+        return {buffer_.bytes().data() + begin_, end_ - begin_};
+    }
+    void consume(std::size_t n) { begin_ += n; }
+    // With nothing buffered: fills the buffer from the source. Nothing coming is not a failure
+    // yet; the read that finds nothing is.
+    void fill();
+    // With nothing buffered: how many of the next bytes are known zeros (a hole), so that a
+    // scan can step over them with skip() and apply them at once.
+    std::uint64_t zerosAhead();
+
+    // One source read fills this much, so that a 16-byte event costs no system call of its own
+    // and the system call costs little beside the copy. A multiple of the event size, so that
+    // only one event per buffer straddles two.
+    static constexpr std::size_t kBufferSize = std::size_t{480} * 1024;
 
   private:
     // Refills the empty buffer; false when the source has nothing more.
@@ -39,14 +57,26 @@ class RecordingStream {
 
     ByteSource& source_;
     bool failed_ = false;
-    // On the heap: readers keep a stream on the stack, and 64 KiB frames hurt fuzzers and threads.
-    std::unique_ptr<std::byte[]> buffer_;
+    ChunkBuffer buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     // The first fill takes the header alone: the level name needs nothing more, and the finish
     // result skips the frame area that follows rather than reading it.
-    std::size_t refillSize_ = kHeaderSize;
+    std::size_t refillSize_;
 };
+
+// Replaces the low-order bytes of `value` by the `bytes.size()` little-endian bytes in `bytes`,
+// leaving the others as they were: what a read that stops early does to a variable's storage.
+template <typename Unsigned>
+Unsigned ReplaceLowBytes(Unsigned value, std::span<const std::byte> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned shift = static_cast<unsigned>(8 * i);
+        const auto mask = static_cast<Unsigned>(Unsigned{0xFF} << shift);
+        const auto loaded = static_cast<Unsigned>(std::to_integer<Unsigned>(bytes[i]) << shift);
+        value = static_cast<Unsigned>((value & static_cast<Unsigned>(~mask)) | loaded);
+    }
+    return value;
+}
 
 // What both header readers take from the first 32 bytes. Starts zeroed, so that positions no
 // read reached end the name.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/pseudo_file_system.h"
 #include "platform/unicode.h"
 
 namespace zelvan {
@@ -35,7 +36,8 @@ bool FileExists(std::u16string_view path) {
         return false;
     }
     struct stat info {};
-    return ::stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           !posix::OnPseudoFileSystem(native->c_str());
 }
 
 }  // namespace zelvan

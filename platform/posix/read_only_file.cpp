@@ -9,6 +9,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/posix/pseudo_file_system.h"
+
 namespace zelvan {
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
@@ -18,7 +20,8 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
     const std::string path(path8);
     // Look before opening: opening some devices has effects of its own, and a FIFO would block.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        posix::OnPseudoFileSystem(path.c_str())) {
         return nullptr;
     }
     // O_NONBLOCK still guards against the entry being swapped for a FIFO after the look; it has
@@ -27,11 +30,13 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
     if (fd < 0) {
         return nullptr;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        posix::OnPseudoFileSystem(fd)) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(fd));  // NOLINT: private constructor
+    return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
+        new ReadOnlyFile(fd, static_cast<std::uint64_t>(info.st_size)));
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -39,10 +44,12 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(dst.size(), remaining()));
     std::size_t total = 0;
-    while (total < dst.size()) {
-        const std::size_t want = std::min<std::size_t>(dst.size() - total, SSIZE_MAX);
-        const ssize_t got = ::read(handle_, dst.data() + total, want);
+    while (total < wanted) {
+        const std::size_t want = std::min<std::size_t>(wanted - total, SSIZE_MAX);
+        const ssize_t got =
+            ::pread(handle_, dst.data() + total, want, static_cast<off_t>(position_ + total));
         if (got > 0) {
             total += static_cast<std::size_t>(got);
         } else if (got < 0 && errno == EINTR) {
@@ -51,23 +58,41 @@ std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
             break;  // end of file, or an error, which ends the data like the end of the file
         }
     }
+    position_ += total;
     return total;
 }
 
 std::uint64_t ReadOnlyFile::skip(std::uint64_t n) {
+    // The file may have been cut short since it was opened; a skip must not step over bytes
+    // that are no longer there.
     struct stat info {};
-    const off_t position = ::lseek(handle_, 0, SEEK_CUR);
-    if (position < 0 || ::fstat(handle_, &info) != 0) {
+    if (::fstat(handle_, &info) != 0 || info.st_size < 0) {
         return 0;
     }
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    const auto here = static_cast<std::uint64_t>(position);
-    const std::uint64_t available = size > here ? size - here : 0;
-    const std::uint64_t skipped = n < available ? n : available;
-    if (::lseek(handle_, static_cast<off_t>(here + skipped), SEEK_SET) < 0) {
-        return 0;
-    }
+    const std::uint64_t end = std::min(sizeAtOpening_, static_cast<std::uint64_t>(info.st_size));
+    const std::uint64_t available = end > position_ ? end - position_ : 0;
+    const std::uint64_t skipped = std::min(n, available);
+    position_ += skipped;
     return skipped;
+}
+
+std::uint64_t ReadOnlyFile::zerosAhead() {
+#if defined(SEEK_DATA)
+    if (remaining() == 0 || position_ > static_cast<std::uint64_t>(LLONG_MAX)) {
+        return 0;
+    }
+    // Moves the system's offset, which no read here uses: reads say where they read.
+    const off_t data = ::lseek(handle_, static_cast<off_t>(position_), SEEK_DATA);
+    if (data < 0) {
+        // No data from here to the end: the rest is one hole. Any other error (a file system
+        // that cannot tell) claims nothing.
+        return errno == ENXIO ? remaining() : 0;
+    }
+    const auto next = static_cast<std::uint64_t>(data);
+    return next > position_ ? std::min(next - position_, remaining()) : 0;
+#else
+    return 0;
+#endif
 }
 
 }  // namespace zelvan

@@ -58,11 +58,14 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
         return nullptr;
     }
     // The entry may have been swapped, or a link may lead elsewhere than its attributes said.
-    if (!windows::IsRegularFile(handle)) {
+    LARGE_INTEGER size{};
+    if (!windows::IsRegularFile(handle) || ::GetFileSizeEx(handle, &size) == 0 ||
+        size.QuadPart < 0) {
         ::CloseHandle(handle);
         return nullptr;
     }
-    return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(handle));  // NOLINT: private constructor
+    return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
+        new ReadOnlyFile(handle, static_cast<std::uint64_t>(size.QuadPart)));
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -70,35 +73,42 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(dst.size(), remaining()));
     std::size_t total = 0;
-    while (total < dst.size()) {
-        const auto want = static_cast<DWORD>(std::min(dst.size() - total, kLargestRead));
+    while (total < wanted) {
+        const auto want = static_cast<DWORD>(std::min(wanted - total, kLargestRead));
+        // Each read says where it reads, so that skips need not move the system's pointer.
+        const std::uint64_t at = position_ + total;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
         DWORD got = 0;
-        if (::ReadFile(handle_, dst.data() + total, want, &got, nullptr) == 0 || got == 0) {
+        if (::ReadFile(handle_, dst.data() + total, want, &got, &where) == 0 || got == 0) {
             break;  // end of file, or an error, which ends the data like the end of the file
         }
         total += got;
     }
+    position_ += total;
     return total;
 }
 
 std::uint64_t ReadOnlyFile::skip(std::uint64_t n) {
-    LARGE_INTEGER position{};
+    // The file may have been cut short since it was opened; a skip must not step over bytes
+    // that are no longer there.
     LARGE_INTEGER size{};
-    if (::SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0 ||
-        ::GetFileSizeEx(handle_, &size) == 0) {
+    if (::GetFileSizeEx(handle_, &size) == 0 || size.QuadPart < 0) {
         return 0;
     }
-    const auto end = static_cast<std::uint64_t>(size.QuadPart);
-    const auto here = static_cast<std::uint64_t>(position.QuadPart);
-    const std::uint64_t available = end > here ? end - here : 0;
-    const std::uint64_t skipped = n < available ? n : available;
-    LARGE_INTEGER target{};
-    target.QuadPart = static_cast<LONGLONG>(here + skipped);
-    if (::SetFilePointerEx(handle_, target, nullptr, FILE_BEGIN) == 0) {
-        return 0;
-    }
+    const std::uint64_t end = std::min(sizeAtOpening_, static_cast<std::uint64_t>(size.QuadPart));
+    const std::uint64_t available = end > position_ ? end - position_ : 0;
+    const std::uint64_t skipped = std::min(n, available);
+    position_ += skipped;
     return skipped;
+}
+
+// Holes are not looked for here: the data reads as it is stored, zeros included.
+std::uint64_t ReadOnlyFile::zerosAhead() {
+    return 0;
 }
 
 }  // namespace zelvan

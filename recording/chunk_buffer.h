@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+namespace zelvan::recording {
+
+// A read buffer on the heap whose start lies on a cache line: the system's copy into such a
+// buffer is about a fifth faster than into one that starts 16 bytes past it, as a plain heap
+// allocation of a few hundred KiB does. On the heap, because readers keep their state on the
+// stack, and frames of hundreds of KiB hurt fuzzers and threads.
+class ChunkBuffer {
+  public:
+    explicit ChunkBuffer(std::size_t size)
+        : storage_(std::make_unique_for_overwrite<std::byte[]>(size + kCacheLine - 1)) {
+        void* start = storage_.get();
+        std::size_t space = size + kCacheLine - 1;
+        bytes_ = std::span(static_cast<std::byte*>(std::align(kCacheLine, size, start, space)),
+                           size);
+    }
+
+    std::span<std::byte> bytes() const { return bytes_; }
+
+  private:
+    static constexpr std::size_t kCacheLine = 64;
+    std::unique_ptr<std::byte[]> storage_;
+    std::span<std::byte> bytes_;
+};
+
+}  // namespace zelvan::recording
