@@ -8,24 +8,31 @@ namespace zelvan::recording {
 
 RecordingStream::RecordingStream(ByteSource& source, std::size_t bufferSize)
     : source_(source),
-      buffer_(std::max<std::size_t>(bufferSize, 1)),
-      refillSize_(std::min(kHeaderSize, buffer_.bytes().size())) {}
+      buffer_(std::max<std::size_t>(bufferSize, 1), kCarry),
+      begin_(kCarry),
+      end_(kCarry),
+      refillSize_(std::min(kHeaderSize, buffer_.bytes().size() - kCarry)) {}
 
 bool RecordingStream::refill() {
-    begin_ = 0;
-    end_ = source_.read(buffer_.bytes().first(refillSize_));
-    refillSize_ = buffer_.bytes().size();
-    return end_ != 0;
+    begin_ = kCarry;
+    end_ = kCarry + source_.read(buffer_.bytes().subspan(kCarry, refillSize_));
+    refillSize_ = buffer_.bytes().size() - kCarry;
+    return end_ != begin_;
 }
 
 void RecordingStream::fill() {
-    if (!failed_ && begin_ == end_) {
-        refill();
+    const std::size_t kept = end_ - begin_;
+    if (failed_ || kept >= kCarry) {
+        return;
     }
+    const std::span<std::byte> bytes = buffer_.bytes();
+    std::memmove(bytes.data() + kCarry - kept, bytes.data() + begin_, kept);
+    refill();
+    begin_ = kCarry - kept;
 }
 
 std::uint64_t RecordingStream::zerosAhead() {
-    return failed_ || begin_ != end_ ? 0 : source_.zerosAhead();
+    return failed_ ? 0 : source_.zerosAhead();
 }
 
 std::size_t RecordingStream::read(std::span<std::byte> dst) {

@@ -36,15 +36,17 @@ class RecordingStream {
     // For scans that walk records where they lie: the bytes buffered and not yet read, and
     // reading them in place.
     std::span<const std::byte> buffered() const {
-        return {buffer_.bytes().data() + begin_, end_ - begin_};
+        return buffer_.bytes().subspan(begin_, end_ - begin_);
     }
     void consume(std::size_t n) { begin_ += n; }
-    // With nothing buffered: fills the buffer from the source. Nothing coming is not a failure
-    // yet; the read that finds nothing is.
+    // With fewer than kCarry bytes buffered: keeps them, now just before the start of the
+    // buffer, and reads the next buffer-full behind them, so that a record cut by the end of a
+    // read comes out whole. Nothing coming is not a failure yet; the read that finds nothing is.
     void fill();
-    // With nothing buffered: how many of the next bytes are known zeros (a hole), so that a
-    // scan can step over them with skip() and apply them at once.
+    // How many of the bytes after the buffered ones are known zeros (a hole), so that a scan
+    // can step over them with skip() and apply them at once.
     std::uint64_t zerosAhead();
+    static constexpr std::size_t kCarry = kEventSize;
 
     // One source read fills this much, so that a 16-byte event costs no system call of its own
     // and the system call costs little beside the copy. A multiple of the event size, so that
@@ -58,8 +60,8 @@ class RecordingStream {
     ByteSource& source_;
     bool failed_ = false;
     ChunkBuffer buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    std::size_t begin_;
+    std::size_t end_;
     // The first fill takes the header alone: the level name needs nothing more, and the finish
     // result skips the frame area that follows rather than reading it.
     std::size_t refillSize_;
