@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <span>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/byte_source.h"
 #include "recording/compute_points.h"
 #include "tests/points/block_bytes.h"
+#include "tests/support/reference_readers.h"
+#include "tests/support/zero_runs.h"
 
 namespace zelvan {
 namespace {
@@ -110,6 +113,39 @@ TEST(ScoreRecording, StopsReadingOnceTheFactorIsSettled) {
         ScriptedSource source(bytes, bytes.size());
         EXPECT_EQ(ScoreRecording(source), c.score);
         EXPECT_LT(source.delivered(), 2700000u);
+    }
+}
+
+// Holes cut blocks anywhere, and small reads put block boundaries anywhere in a read: blocks
+// that start in a hole never count, blocks that straddle a hole's edge or a read's end count as
+// usual. Random files with long zero runs, scored with holes over those runs and reads of many
+// sizes, must score what the plain 30-byte walk scores.
+TEST(ScoreRecording, AnyReadSizeAndAnyHolesScoreAsThePlainWalk) {
+    std::mt19937 random(20261215);
+    const std::size_t chunkSizes[] = {1, 29, 30, 31, 64, 480, 4096, kPointsChunkSize};
+    for (int round = 0; round < 400; ++round) {
+        Bytes bytes;
+        const std::size_t pieces = random() % 12;
+        for (std::size_t piece = 0; piece < pieces; ++piece) {
+            const std::size_t length = random() % 200;
+            // Zero runs for holes, or bytes of which many count.
+            const bool zeros = random() % 2 == 0;
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes.push_back(zeros ? 0 : static_cast<unsigned char>(88 + random() % 14));
+            }
+        }
+        const auto data = std::as_bytes(std::span(bytes));
+        const std::uint32_t expected = testing::ReferenceScore(data);
+        for (const std::size_t chunk : chunkSizes) {
+            for (const std::size_t shortest : {std::size_t{0}, std::size_t{1}, std::size_t{31}}) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << ", reads of " << chunk
+                                                  << ", holes of " << shortest << "+ zeros");
+                MemoryByteSource source(data, shortest == 0
+                                                  ? std::vector<ByteRange>{}
+                                                  : testing::ZeroRunsAsHoles(data, shortest));
+                ASSERT_EQ(ScoreRecording(source, chunk), expected);
+            }
+        }
     }
 }
 
