@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,30 @@ TEST(AnalyzeReplayTest, ReadersOpenTheCodePageFormOfThePath) {
     const std::u16string path = Utf16Path(dir.path()) + u"/\u00E1.rec";
     EXPECT_EQ(AnalyzeReplay(path, AsciiCodePage()),
               (AnalysisReport{kRefusedLevel, kEmptyResultTime, kWrongLevel}));
+}
+
+// Files of the kernel's pseudo file systems claim to be regular files; reading one can use up
+// kernel state (the kernel log). Reached through a link named like a recording, such a file is
+// refused exactly like a device, and nothing is read.
+TEST(AnalyzeReplayTest, PseudoFilesAndDevicesAreRefused) {
+    TempDir dir;
+    int tried = 0;
+    for (const char* target : {"/dev/null", "/proc/kmsg", "/proc/self/status", "/proc/version",
+                               "/sys/kernel/uevent_seqnum"}) {
+        struct stat info {};
+        if (::stat(target, &info) != 0) {
+            continue;  // not on this system
+        }
+        SCOPED_TRACE(target);
+        ++tried;
+        const auto link = dir.path() / ("k" + std::to_string(tried) + ".rec");
+        std::filesystem::create_symlink(target, link);
+        EXPECT_EQ(Analyze(Utf16Path(link)),
+                  (AnalysisReport{kRefusedLevel, kRefusedTime, kRefusedPoints}));
+    }
+    if (tried < 2) {
+        GTEST_SKIP() << "no procfs here";
+    }
 }
 
 }  // namespace

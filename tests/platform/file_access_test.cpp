@@ -7,10 +7,13 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/byte_source.h"
 #include "platform/file_exists.h"
 #include "platform/read_only_file.h"
+#include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -148,6 +151,94 @@ TEST(ReadOnlyFileTest, FileThatShrinksWhileOpenEndsTheData) {
     std::filesystem::resize_file(path, 0);
     EXPECT_EQ(file->skip(1), 0u);
     EXPECT_EQ(file->read(buffer), 0u);
+}
+
+// Another program may keep extending the file while a reader has it open: the data ends at the
+// size the file had at opening, so that no reader can be kept busy for ever.
+TEST(ReadOnlyFileTest, DataEndsAtTheSizeAtOpening) {
+    TempDir dir;
+    const auto path = dir.write("run.rec", std::vector<unsigned char>(100, 0x5A));
+    auto file = ReadOnlyFile::open(path.string());
+    ASSERT_NE(file, nullptr);
+    {
+        std::ofstream grow(path, std::ios::binary | std::ios::app);
+        grow << std::string(1000, 'x');
+    }
+    std::array<std::byte, 64> buffer{};
+    EXPECT_EQ(file->read(buffer), 64u);
+    EXPECT_EQ(file->skip(500), 36u);
+    EXPECT_EQ(file->read(buffer), 0u);
+    EXPECT_EQ(file->zerosAhead(), 0u);
+}
+
+// Kernel pseudo file systems present their state as regular files; reading some of them uses
+// it up (the kernel log). They are refused like devices, through links too.
+TEST(ReadOnlyFileTest, RefusesFilesOfKernelPseudoFileSystems) {
+    TempDir dir;
+    int tried = 0;
+    for (const char* path : {"/proc/self/status", "/proc/version", "/proc/kmsg",
+                             "/sys/kernel/uevent_seqnum", "/sys/fs/cgroup/cgroup.controllers"}) {
+        struct stat info {};
+        if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;  // not on this system
+        }
+        SCOPED_TRACE(path);
+        ++tried;
+        const auto link = dir.path() / ("k" + std::to_string(tried) + ".rec");
+        std::filesystem::create_symlink(path, link);
+        EXPECT_FALSE(FileExists(Utf16Path(path)));
+        EXPECT_FALSE(FileExists(Utf16Path(link)));
+        EXPECT_EQ(ReadOnlyFile::open(path), nullptr);
+        EXPECT_EQ(ReadOnlyFile::open(link.string()), nullptr);
+    }
+    if (tried == 0) {
+        GTEST_SKIP() << "no procfs or sysfs files here";
+    }
+}
+
+TEST(ByteSourceTest, HolesReadAsZerosAndAreReportedAhead) {
+    std::vector<unsigned char> bytes(64, 0xAB);
+    MemoryByteSource memory(std::as_bytes(std::span(bytes)), {{10, 20}, {40, 100}});
+    std::array<std::byte, 12> buffer{};
+    EXPECT_EQ(memory.zerosAhead(), 0u);
+    ASSERT_EQ(memory.read(buffer), 12u);
+    EXPECT_EQ(buffer[9], std::byte{0xAB});
+    EXPECT_EQ(buffer[10], std::byte{0});
+    EXPECT_EQ(memory.zerosAhead(), 18u);
+    EXPECT_EQ(memory.skip(18), 18u);
+    EXPECT_EQ(memory.zerosAhead(), 0u);
+    EXPECT_EQ(memory.skip(10), 10u);
+    // A hole that runs past the data ends with it.
+    EXPECT_EQ(memory.zerosAhead(), 24u);
+    ASSERT_EQ(memory.read(buffer), 12u);
+    EXPECT_EQ(buffer[0], std::byte{0});
+}
+
+TEST(ByteSourceTest, AFileReportsItsHoles) {
+    TempDir dir;
+    const auto path = dir.path() / "sparse.rec";
+    const std::vector<std::byte> data(10, std::byte{1});
+    const testing::FilePiece pieces[] = {{0, data}, {1 << 20, data}};
+    if (!testing::WriteSparseFile(path, (1 << 20) + 10, pieces) || !testing::HasHoles(path)) {
+        GTEST_SKIP() << "the file system here leaves no holes in files";
+    }
+    auto file = ReadOnlyFile::open(path.string());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->zerosAhead(), 0u);
+    // Zeros in a block that holds data are data.
+    std::array<std::byte, 10> buffer{};
+    ASSERT_EQ(file->read(buffer), 10u);
+    EXPECT_EQ(file->zerosAhead(), 0u);
+    ASSERT_EQ(file->skip(4096 - 10), 4096u - 10);
+    const std::uint64_t zeros = file->zerosAhead();
+    EXPECT_GT(zeros, 0u);
+    EXPECT_LE(zeros, (1u << 20) - 4096);
+    EXPECT_EQ(file->skip(zeros), zeros);
+    EXPECT_EQ(file->zerosAhead(), 0u);
+    ASSERT_EQ(file->skip((1 << 20) - 4096 - zeros), (1u << 20) - 4096 - zeros);
+    ASSERT_EQ(file->read(buffer), 10u);
+    EXPECT_EQ(buffer[9], std::byte{1});
+    EXPECT_EQ(file->zerosAhead(), 0u);
 }
 
 }  // namespace
