@@ -1,5 +1,6 @@
 // Any bytes must score 0 to 150 without crashing, through memory and now and then through a
-// real file, which also exercises opening, the big reads and closing.
+// real file, which also exercises opening, the big reads and closing; and whatever read size
+// and holes the bytes are read with, the score is the one of the plain 30-byte walk.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,13 +9,20 @@
 #include "platform/byte_source.h"
 #include "platform/code_page.h"
 #include "recording/compute_points.h"
+#include "tests/support/fuzz_layout.h"
+#include "tests/support/reference_readers.h"
 #include "tests/support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
     zelvan::MemoryByteSource source(bytes);
     const std::uint32_t score = zelvan::ScoreRecording(source);
-    if (score > 150) {
+    if (score > 150 || score != zelvan::testing::ReferenceScore(bytes)) {
+        std::abort();
+    }
+    zelvan::testing::ReadingLayout layout = zelvan::testing::LayoutFor(bytes);
+    zelvan::MemoryByteSource holed(bytes, std::move(layout.holes));
+    if (zelvan::ScoreRecording(holed, layout.chunkSize) != score) {
         std::abort();
     }
     // Files cost a system call or three; one input in 16 is enough to keep that path honest.

@@ -1,11 +1,14 @@
-// Any bytes as a recording: the finish reader must neither crash nor hang on lying counts, and
-// its result is one that the parser can produce.
+// Any bytes as a recording: the finish reader must neither crash nor hang on lying counts, its
+// result is one that the parser can produce, and whatever buffer size and holes it reads the
+// bytes with, it gives what the plainest reading of the rules gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "recording/read_finish_result.h"
+#include "tests/support/fuzz_layout.h"
+#include "tests/support/reference_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes =
@@ -17,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         result.hasTime() && result.apples == 0 && result.seconds < 60 && result.hundredths < 100;
     const bool validCount = !result.hasTime() && result.apples <= 50;
     if (!validTime && !validCount) {
+        std::abort();
+    }
+    if (result != zelvan::testing::ReferenceFinishResult(bytes)) {
+        std::abort();
+    }
+    zelvan::testing::ReadingLayout layout = zelvan::testing::LayoutFor(bytes);
+    zelvan::MemoryByteSource holed(bytes, std::move(layout.holes));
+    if (zelvan::ReadFinishResultFrom(holed, layout.chunkSize) != result) {
         std::abort();
     }
     return 0;
