@@ -105,6 +105,22 @@ TEST_F(WindowsFileKindsTest, ReadsAndSkipsAlongsideAWriter) {
     ::CloseHandle(writer);
 }
 
+// A writer that keeps extending the file cannot keep a reader busy: the data ends at the size the
+// file had at opening.
+TEST_F(WindowsFileKindsTest, DataEndsAtTheSizeAtOpening) {
+    auto reader = ReadOnlyFile::open(Ansi(file));
+    ASSERT_NE(reader, nullptr);
+    {
+        std::ofstream grow(file, std::ios::binary | std::ios::app);
+        grow << std::string(1000, 'y');
+    }
+    std::array<std::byte, 64> buffer{};
+    EXPECT_EQ(reader->read(buffer), 64u);
+    EXPECT_EQ(reader->skip(500), 36u);
+    EXPECT_EQ(reader->read(buffer), 0u);
+    EXPECT_EQ(reader->zerosAhead(), 0u);
+}
+
 TEST(WindowsCodePageTest, ConvertsThroughTheGivenCodePage) {
     const WindowsCodePage latin(1252);
     EXPECT_EQ(latin.widen("\xE9"), u"\u00E9");
