@@ -97,7 +97,8 @@ unsigned TypeZeroMask(const std::byte* events) {
         // The fourth 32-bit lane of each of the four events, side by side.
         const __m128i types =
             _mm_unpackhi_epi64(_mm_unpackhi_epi32(a, b), _mm_unpackhi_epi32(c, d));
-        const int zero = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(types, _mm_setzero_si128())));
+        const int zero =
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(types, _mm_setzero_si128())));
         mask |= static_cast<unsigned>(zero) << i;
     }
     return mask;
@@ -105,28 +106,6 @@ unsigned TypeZeroMask(const std::byte* events) {
     unsigned mask = 0;
     for (std::size_t i = 0; i < kGroupEvents; ++i) {
         mask |= static_cast<unsigned>(TypeAt(events + i * kEventSize) == 0) << i;
-    }
-    return mask;
-#endif
-}
-
-// Bit i set when the time of event i of a group equals `time`, numerically.
-unsigned TimeEqualMask(const std::byte* events, double time) {
-#if defined(ZELVAN_EVENT_SCAN_SSE2)
-    const __m128d wanted = _mm_set1_pd(time);
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < kGroupEvents; i += 2) {
-        const std::byte* at = events + i * kEventSize;
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kEventSize));
-        const __m128d times = _mm_castsi128_pd(_mm_unpacklo_epi64(a, b));
-        mask |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(times, wanted))) << i;
-    }
-    return mask;
-#else
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < kGroupEvents; ++i) {
-        mask |= static_cast<unsigned>(TimeAt(events + i * kEventSize) == time) << i;
     }
     return mask;
 #endif
@@ -141,17 +120,23 @@ unsigned TimeEqualMask(const std::byte* events, double time) {
 // event of type 0 or while a finish stands.
 void ApplyGroup(const std::byte* events, EventScan& scan) {
     const unsigned typeZero = TypeZeroMask(events);
-    unsigned from = 0;
+    std::size_t next = 0;
     double finish = scan.finishTime;
     if (typeZero != 0) {
         scan.typeZeroCount += std::popcount(typeZero);
-        from = static_cast<unsigned>(std::bit_width(typeZero)) - 1;
-        finish = TimeAt(events + from * kEventSize);
+        const auto last = static_cast<std::size_t>(std::bit_width(typeZero)) - 1;
+        finish = TimeAt(events + last * kEventSize);
+        next = last + 1;
     } else if (finish == kNoFinish) {
         return;
     }
-    const unsigned needed = (0xFFFFu << from) & 0xFFFFu;
-    scan.finishTime = (TimeEqualMask(events, finish) & needed) == needed ? finish : kNoFinish;
+    // A NaN finish equals nothing, not even itself. Usually the first event that can undo the
+    // finish does, or the finish is the group's last event, so the loop stops early.
+    bool equal = finish == finish;
+    for (std::size_t i = next; equal && i < kGroupEvents; ++i) {
+        equal = TimeAt(events + i * kEventSize) == finish;
+    }
+    scan.finishTime = equal ? finish : kNoFinish;
 }
 
 // The first of `groups` groups that holds an event of type 0, or `groups`: the search that a file
@@ -162,7 +147,8 @@ void ApplyGroup(const std::byte* events, EventScan& scan) {
     for (std::size_t group = 0; group < groups; ++group) {
         unsigned any = 0;
         for (std::size_t i = 0; i < kGroupEvents; ++i) {
-            any |= static_cast<unsigned>(TypeAt(bytes + (group * kGroupEvents + i) * kEventSize) == 0);
+            any |=
+                static_cast<unsigned>(TypeAt(bytes + (group * kGroupEvents + i) * kEventSize) == 0);
         }
         if (any != 0) {
             return group;
@@ -287,8 +273,8 @@ EventScan ScanEvents(RecordingStream& stream, std::uint32_t eventCount) {
             break;
         }
         const std::span<const std::byte> bytes = stream.buffered();
-        const auto whole = static_cast<std::size_t>(
-            std::min<std::uint64_t>(remaining, bytes.size() / kEventSize));
+        const auto whole =
+            static_cast<std::size_t>(std::min<std::uint64_t>(remaining, bytes.size() / kEventSize));
         if (whole != 0) {
             held = WalkEvents(bytes.data(), whole, scan, findTypeZero);
             stream.consume(whole * kEventSize);
