@@ -24,7 +24,8 @@ std::u16string ReadLevelName(std::u16string_view path, const CodePage& codePage)
 }
 
 std::u16string ReadLevelNameFrom(ByteSource& source, const CodePage& codePage) {
-    recording::RecordingStream stream(source);
+    // The header is all it reads.
+    recording::RecordingStream stream(source, recording::kHeaderSize);
     recording::RecordingHeader header;
     recording::ReadHeader(stream, header);
 

@@ -48,9 +48,8 @@ class RecordingStream {
     std::uint64_t zerosAhead();
     static constexpr std::size_t kCarry = kEventSize;
 
-    // One source read fills this much, so that a 16-byte event costs no system call of its own
-    // and the system call costs little beside the copy. A multiple of the event size, so that
-    // only one event per buffer straddles two.
+    // One source read fills this much: the system call then costs little beside the copy, and
+    // the buffer still stays in cache between the copy into it and the walk over it.
     static constexpr std::size_t kBufferSize = std::size_t{480} * 1024;
 
   private:
