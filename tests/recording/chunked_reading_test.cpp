@@ -21,9 +21,9 @@ using test::Event;
 using test::RecordingBytes;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Buffer sizes that cut events at every offset, and the real one.
-constexpr std::size_t kChunkSizes[] = {1, 7, 16, 33, 250, 4096,
-                                       recording::RecordingStream::kBufferSize};
+// Buffer sizes that cut events at every offset; the largest holds any of the random fixtures
+// whole, as the real size does.
+constexpr std::size_t kChunkSizes[] = {1, 7, 16, 33, 250, 4096};
 
 // A recording with `events`, every one of whose events of type 0 at +0.0 is all zero bytes, so
 // that holes can stand for it. Times and types come from small sets that make every rule
@@ -36,14 +36,16 @@ RecordingBytes RandomRecording(std::mt19937& random, std::uint32_t frameCount) {
     RecordingBytes file;
     file.header(frameCount, "QWQUU001.LEV").frames(frameCount);
     // Sometimes a count that lies, one way or the other.
-    const std::uint32_t claimed = random() % 4 == 0 ? static_cast<std::uint32_t>(count + random() % 40)
-                                                    : static_cast<std::uint32_t>(count);
+    const std::uint32_t claimed = random() % 4 == 0
+                                      ? static_cast<std::uint32_t>(count + random() % 40)
+                                      : static_cast<std::uint32_t>(count);
     file.u32(claimed);
     for (std::size_t i = 0; i < count; ++i) {
         if (random() % 4 == 0) {
             file.event({0.0, 0}, 0);  // sixteen zero bytes
         } else {
-            file.event({kTimes[random() % std::size(kTimes)], kTypes[random() % std::size(kTypes)]});
+            file.event(
+                {kTimes[random() % std::size(kTimes)], kTypes[random() % std::size(kTypes)]});
         }
     }
     if (random() % 4 == 0) {
@@ -56,18 +58,19 @@ TEST(ChunkedReading, AnyBufferSizeAndAnyHolesGiveWhatThePlainRuleGives) {
     std::mt19937 random(20261215);
     int finished = 0;
     for (int round = 0; round < 3000; ++round) {
-        const RecordingBytes file = RandomRecording(random, static_cast<std::uint32_t>(random() % 3));
+        const RecordingBytes file =
+            RandomRecording(random, static_cast<std::uint32_t>(random() % 3));
         const std::vector<std::byte>& bytes = file.bytes();
         const RunResult expected = testing::ReferenceFinishResult(bytes);
         finished += expected.hasTime() ? 1 : 0;
         for (const std::size_t chunk : kChunkSizes) {
-            for (const std::size_t shortest : {std::size_t{0}, std::size_t{1}, std::size_t{16},
-                                               std::size_t{40}}) {
+            for (const std::size_t shortest :
+                 {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{40}}) {
                 SCOPED_TRACE(::testing::Message() << "round " << round << ", buffer " << chunk
                                                   << ", holes of " << shortest << "+ zeros");
-                MemoryByteSource source(
-                    bytes, shortest == 0 ? std::vector<ByteRange>{}
-                                         : testing::ZeroRunsAsHoles(bytes, shortest));
+                MemoryByteSource source(bytes, shortest == 0
+                                                   ? std::vector<ByteRange>{}
+                                                   : testing::ZeroRunsAsHoles(bytes, shortest));
                 ASSERT_EQ(ReadFinishResultFrom(source, chunk), expected);
             }
         }
@@ -108,7 +111,8 @@ TEST(ChunkedReading, LongRunsAndHolesMatchThePlainRule) {
     for (const auto& c : cases) {
         const std::vector<std::byte>& bytes = c.file.bytes();
         const RunResult expected = testing::ReferenceFinishResult(bytes);
-        for (const std::size_t chunk : kChunkSizes) {
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{16},
+                                        std::size_t{33}, recording::RecordingStream::kBufferSize}) {
             SCOPED_TRACE(::testing::Message() << c.name << ", buffer " << chunk);
             MemoryByteSource plain(bytes);
             EXPECT_EQ(ReadFinishResultFrom(plain, chunk), expected);
