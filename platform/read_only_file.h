@@ -49,6 +49,9 @@ class ReadOnlyFile final : public ByteSource {
     std::uint64_t sizeAtOpening_;
     // Kept here rather than asked of the system, so that reads need no seek.
     std::uint64_t position_ = 0;
+    // Up to here the data is known to hold no hole, so that a dense file asks the system about
+    // holes once rather than before every read.
+    std::uint64_t knownDataEnd_ = 0;
 };
 
 }  // namespace zelvan

@@ -77,19 +77,27 @@ std::uint64_t ReadOnlyFile::skip(std::uint64_t n) {
 }
 
 std::uint64_t ReadOnlyFile::zerosAhead() {
-#if defined(SEEK_DATA)
-    if (remaining() == 0 || position_ > static_cast<std::uint64_t>(LLONG_MAX)) {
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    if (position_ < knownDataEnd_ || remaining() == 0 ||
+        position_ > static_cast<std::uint64_t>(LLONG_MAX)) {
         return 0;
     }
-    // Moves the system's offset, which no read here uses: reads say where they read.
-    const off_t data = ::lseek(handle_, static_cast<off_t>(position_), SEEK_DATA);
+    // Both seeks move the system's offset, which no read here uses: reads say where they read.
+    const auto here = static_cast<off_t>(position_);
+    const off_t data = ::lseek(handle_, here, SEEK_DATA);
     if (data < 0) {
         // No data from here to the end: the rest is one hole. Any other error (a file system
         // that cannot tell) claims nothing.
         return errno == ENXIO ? remaining() : 0;
     }
     const auto next = static_cast<std::uint64_t>(data);
-    return next > position_ ? std::min(next - position_, remaining()) : 0;
+    if (next > position_) {
+        return std::min(next - position_, remaining());
+    }
+    // Data here: it goes on at least to the next hole, which for a dense file is its end.
+    const off_t hole = ::lseek(handle_, here, SEEK_HOLE);
+    knownDataEnd_ = hole > here ? static_cast<std::uint64_t>(hole) : position_;
+    return 0;
 #else
     return 0;
 #endif
