@@ -39,7 +39,7 @@ constexpr std::size_t kHeaderAndCount = 40;  // a header with no frames, then ev
 // Which events fill the file. The scan's work differs: the case has no event of type 0
 // at all; the others make it look at times in every group of events.
 enum class Events {
-    NoTypeZero,  // every event of type 7: no finish, nothing counted
+    NoTypeZero,   // every event of type 7: no finish, nothing counted
     AllTypeZero,  // every event of type 0 at one time: a finish that every event renews
     Mixed,        // random types, one in 16 of type 0, random times: the finish comes and goes
 };
@@ -97,7 +97,8 @@ void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kin
                 type = 7;
             } else if (kind == Events::Mixed) {
                 time = static_cast<double>(random % 4);
-                type = (random >> 8) % 16 == 0 ? 0 : static_cast<std::uint32_t>(1 + (random >> 16) % 9);
+                type = (random >> 8) % 16 == 0 ? 0
+                                               : static_cast<std::uint32_t>(1 + (random >> 16) % 9);
             }
             PutF64(&chunk[at], time);
             PutU32(&chunk[at + 8], static_cast<std::uint32_t>(random >> 32));
@@ -210,8 +211,9 @@ int main(int argc, char** argv) {
     const std::uint64_t sparseGiB = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 15360;
     const auto file = dir / ("zelvan-events-bench-" + std::to_string(::getpid()) + ".rec");
 
-    std::printf("file: %zu MiB of events in %s; plain reads of %zu KiB; best of 5 runs in CPU time\n",
-                sizeMiB, dir.c_str(), kReadSize / 1024);
+    std::printf(
+        "file: %zu MiB of events in %s; plain reads of %zu KiB; best of 5 runs in CPU time\n",
+        sizeMiB, dir.c_str(), kReadSize / 1024);
     for (const EventsText& events : kEventsTexts) {
         WriteEvents(file, sizeMiB * kMiB, events.kind);
         volatile std::uint64_t sink = PlainRead(file);  // warms the page cache

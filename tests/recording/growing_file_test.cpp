@@ -79,11 +79,11 @@ TEST(GrowingFile, ReadersEndHoweverFastTheFileGrows) {
     const Grower grower(path);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
-    const auto result = WithinAMinute<RunResult>([path] { return ReadFinishResult(path.string()); });
+    const auto result =
+        WithinAMinute<RunResult>([path] { return ReadFinishResult(path.string()); });
     ASSERT_TRUE(result.has_value()) << "the finish reader did not end";
-    const auto points = WithinAMinute<std::u16string>([path] {
-        return ComputePoints(Utf8CodePage().widen(path.string()), Utf8CodePage());
-    });
+    const auto points = WithinAMinute<std::u16string>(
+        [path] { return ComputePoints(Utf8CodePage().widen(path.string()), Utf8CodePage()); });
     ASSERT_TRUE(points.has_value()) << "the points reader did not end";
     // Zeros never count for the points. For the finish they are events of type 0 at +0.0, so
     // the result depends on how much had grown at the opening; that it comes at all is the point.
