@@ -36,8 +36,8 @@ constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kReadSize = 256 * 1024;
 constexpr std::size_t kHeaderAndCount = 40;  // a header with no frames, then eventCount
 
-// Which events fill the file. The scan's work differs: the case has no event of type 0
-// at all; the others make it look at times in every group of events.
+// Which events fill the file. The scan's work differs: a stream of ordinary events has no event
+// of type 0 at all; the others make it look at times in every group of events.
 enum class Events {
     NoTypeZero,   // every event of type 7: no finish, nothing counted
     AllTypeZero,  // every event of type 0 at one time: a finish that every event renews
