@@ -1,9 +1,14 @@
 #include "analysis/analyze_replay.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -195,6 +200,7 @@ TEST(AnalyzeReplayTest, FileThatVanishesBetweenOpeningsGivesDefinedLines) {
     }
 }
 
+#ifdef __linux__
 // Counts what the kernel saw happen to the file: opens, and any kind of write.
 class FileWatch {
   public:
@@ -232,8 +238,12 @@ class FileWatch {
   private:
     int fd_;
 };
+#endif
 
 TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
+#ifndef __linux__
+    GTEST_SKIP() << "counting the opens of a file needs inotify";
+#else
     const struct {
         const char* name;
         RecordingSpec spec;
@@ -261,15 +271,36 @@ TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
         EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(path), before);
     }
+#endif
 }
 
 TEST(AnalyzeReplayTest, RefusedPathIsNeverOpened) {
+#ifndef __linux__
+    GTEST_SKIP() << "counting the opens of a file needs inotify";
+#else
     TempDir dir;
     const auto path = dir.write("run.dat", RecordingBytes(FinishedRun(1537)));
     const FileWatch watch(path);
     Analyze(Utf16Path(path));
     EXPECT_EQ(watch.drain().opens, 0);
+#endif
 }
+
+#ifdef _WIN32
+// Without a way to watch opens, the system itself can refuse any open that asks to write: a
+// handle that shares the file with readers only. A reader that opened the file for writing
+// would then fail, and its line would fall back to what an unopenable file gives.
+TEST(AnalyzeReplayTest, ReadsAFileThatOnlyReadersMayShare) {
+    TempDir dir;
+    const auto path = dir.write("run.rec", RecordingBytes(FinishedRun(1537)));
+    const HANDLE readersOnly = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readersOnly, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Analyze(Utf16Path(path)),
+              (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
+    ::CloseHandle(readersOnly);
+}
+#endif
 
 TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
     TempDir dir;

@@ -1,31 +1,16 @@
 #include "tests/judge/judge_fixture.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <stdexcept>
 
-#include <gtest/gtest.h>
-
+#include "tests/support/child_process.h"
 #include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan::judge_test {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 std::string RecordingBytes(std::string_view level, const std::vector<Event>& events,
                            unsigned char scoreByte) {
@@ -44,13 +29,7 @@ std::string RecordingBytes(std::string_view level, const std::vector<Event>& eve
     return bytes;
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = ::testing::TempDir() + "zelvan-judge-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed for " + pattern);
-    }
-    path_ = pattern;
-}
+TempFolder::TempFolder() : path_(testing::MakeFreshFolder("zelvan-judge-").string()) {}
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
@@ -80,42 +59,15 @@ void TempFolder::makeLink(const std::string& relative, const std::string& target
 }
 
 ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,
-                              const std::string& workingFolder, const std::string& givenOutPath) {
-    const TempFolder capture;
-    const std::string outPath = givenOutPath.empty() ? capture.path() + "/out" : givenOutPath;
-    const std::string errPath = capture.path() + "/err";
-
-    std::vector<std::string> argv{ZELVAN_JUDGE_EXE};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argvPointers;
-    for (std::string& argument : argv) {
-        argvPointers.push_back(argument.data());
+                              const std::string& workingFolder, const std::string& outPath) {
+    testing::ChildCommand command{
+        .program = ZELVAN_JUDGE_EXE, .arguments = arguments, .workingFolder = workingFolder};
+    if (!outPath.empty()) {
+        command.output = testing::ChildOutput::toFile;
+        command.outputFile = outPath;
     }
-    argvPointers.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            chdir(workingFolder.c_str()) != 0) {
-            _exit(127);
-        }
-        execv(argvPointers[0], argvPointers.data());
-        _exit(127);
-    }
-    ProcessResult result;
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        return result;
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (givenOutPath.empty()) {
-        result.out = ReadWhole(outPath);
-    }
-    result.err = ReadWhole(errPath);
-    return result;
+    const testing::ChildResult result = testing::RunProgram(command);
+    return {result.exitCode, result.out, result.err};
 }
 
 }  // namespace zelvan::judge_test

@@ -1,7 +1,10 @@
 // Runs the built zelvan-judge as a process on folders of recordings made here, and checks its
 // exact output and exit status.
 
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/judge/judge_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace zelvan::judge_test {
 namespace {
@@ -149,6 +153,9 @@ TEST_F(JudgeProcessTest, EmptyFolderGivesNoRecords) {
 }
 
 TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16 text: no name holds a stray byte";
+#endif
     temp_.write("bad/run\xff.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     temp_.write("bad/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const ProcessResult result = judge({"--format", "tsv", "bad", "direct\xfe.rec"});
@@ -162,6 +169,9 @@ TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
 }
 
 TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no folder permissions to take away here; the library test covers this";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root; the library test covers this";
     }
@@ -171,6 +181,7 @@ TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.err, HasSubstr("runs/locked: cannot read folder"));
     EXPECT_THAT(result.out, HasSubstr("runs/good.rec\t"));
+#endif
 }
 
 TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
@@ -208,7 +219,11 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
 }
 
 TEST_F(JudgeProcessTest, OutputThatCannotBeWrittenIsAnError) {
-    const ProcessResult result = RunJudgeProcess({"runs"}, temp_.path(), "/dev/full");
+    const testing::ChildCommand command{.program = ZELVAN_JUDGE_EXE,
+                                        .arguments = {"runs"},
+                                        .workingFolder = temp_.path(),
+                                        .output = testing::ChildOutput::failing};
+    const testing::ChildResult result = testing::RunProgram(command);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_THAT(result.err, HasSubstr("the output could not be written"));
 }

@@ -8,6 +8,10 @@
 
 namespace zelvan::testing {
 
+// Creates a new, empty folder under the system's temporary folder, readable only by its owner,
+// named `prefix` and a random part.
+std::filesystem::path MakeFreshFolder(const std::string& prefix);
+
 // A fresh folder under the system's temporary folder, removed with everything in it when the
 // object goes.
 class TempDir {
