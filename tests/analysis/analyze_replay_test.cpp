@@ -55,6 +55,12 @@ std::vector<unsigned char> WithoutCountingBlocks(std::vector<unsigned char> byte
     return bytes;
 }
 
+#ifdef _WIN32
+constexpr bool kSystemDropsTrailingBlanks = true;
+#else
+constexpr bool kSystemDropsTrailingBlanks = false;
+#endif
+
 AnalysisReport Analyze(const std::u16string& path) {
     return AnalyzeReplay(path, Utf8CodePage());
 }
@@ -82,7 +88,9 @@ TEST(AnalyzeReplayTest, AcceptsExistingFilesWithARecMarkAnywhere) {
         {base + u"run.dat", false},
         {base + u"runs.rec", false},  // a folder
         {base + u"missing.rec", false},
-        {base + u"run.rec ", false},           // nothing is trimmed
+        // Nothing is trimmed; but Windows itself drops trailing blanks from a path's last part
+        // before any file system sees it, so there the file is found.
+        {base + u"run.rec ", kSystemDropsTrailingBlanks},
         {u"\"" + base + u"run.rec\"", false},  // nor unquoted
         {u"", false},
     };
@@ -302,12 +310,17 @@ TEST(AnalyzeReplayTest, ReadsAFileThatOnlyReadersMayShare) {
 }
 #endif
 
+// The readers open the path's form in the system's code page: UTF-8 here, the ANSI code page
+// on Windows, which holds the accented letter but not the turtle.
 TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
+#ifdef _WIN32
+    const std::string name = "z\xC3\xA1vod.rec";
+#else
+    const std::string name = "z\xC3\xA1vod \xF0\x9F\x90\xA2.rec";
+#endif
     TempDir dir;
-    const auto path =
-        dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", RecordingBytes(FinishedRun(1537)));
-    const std::u16string text = Utf16Path(dir.path()) + u"/z\u00E1vod \U0001F422.rec";
-    EXPECT_EQ(Analyze(text),
+    const auto path = dir.write(name, RecordingBytes(FinishedRun(1537)));
+    EXPECT_EQ(AnalyzeReplay(Utf16Path(path), *ReadSystemCodePage()),
               (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
 }
 

@@ -44,18 +44,34 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::write(const std::string& relative, std::string_view bytes) const {
-    const fs::path target = fs::path(path_) / relative;
+    const fs::path target = fs::path(path_) / testing::Utf8Path(relative);
     fs::create_directories(target.parent_path());
     std::ofstream out(target, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempFolder::makeFolder(const std::string& relative) const {
-    fs::create_directories(fs::path(path_) / relative);
+    fs::create_directories(fs::path(path_) / testing::Utf8Path(relative));
 }
 
+// Where the system makes no symbolic links (Wine; Windows without the privilege), a link to a
+// file becomes a copy, which a walk judges alike, and a link to a folder is left out: nothing
+// on such a system could lead a walk into one.
 void TempFolder::makeLink(const std::string& relative, const std::string& target) const {
-    fs::create_symlink(target, fs::path(path_) / relative);
+    const fs::path link = fs::path(path_) / testing::Utf8Path(relative);
+    std::error_code error;
+    fs::create_symlink(testing::Utf8Path(target), link, error);
+    if (!error) {
+        return;
+    }
+#ifdef _WIN32
+    const fs::path resolved = link.parent_path() / testing::Utf8Path(target);
+    if (fs::is_regular_file(resolved)) {
+        fs::copy_file(resolved, link);
+    }
+#else
+    throw fs::filesystem_error("cannot make a link", link, error);
+#endif
 }
 
 ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,

@@ -162,7 +162,8 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
 TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     const TempFolder temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
-    for (const char* name : {"r/b.rec", "r/a/z.rec", "r/a-b.rec", "r/B.REC", "r/x.rec.bak"}) {
+    // No two names differ only in case: on Windows they would be one file.
+    for (const char* name : {"r/b.rec", "r/a/z.rec", "r/a-b.rec", "r/C.REC", "r/x.rec.bak"}) {
         temp.write(name, bytes);
     }
     const Utf8CodePage utf8;
@@ -171,7 +172,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
         CollectRecordings({temp.path() + "/r/", "given.rec", temp.path() + "/r/b.rec"}, utf8);
     const std::string r = temp.path() + "/r/";
     EXPECT_THAT(PathsOf(collected),
-                ElementsAre(r + "B.REC", r + "a-b.rec", r + "a/z.rec", r + "b.rec", r + "x.rec.bak",
+                ElementsAre(r + "C.REC", r + "a-b.rec", r + "a/z.rec", r + "b.rec", r + "x.rec.bak",
                             "given.rec", r + "b.rec"));
     // A named path that is not there is still judged, and reported.
     EXPECT_THAT(ProblemsOf(collected), ElementsAre("given.rec: no such file or folder"));

@@ -95,7 +95,7 @@ TEST(ReadLevelName, HeaderCutShortAtEveryLength) {
 TEST(ReadLevelName, OpensTheFileByThePathsEightBitForm) {
     test::TempFolder folder;
     const auto file = folder.write("r\xC3\xA9play.rec", HeaderWithName("QWQUU001.LEV"));
-    EXPECT_EQ(ReadLevelName(file.u16string(), Utf8CodePage()), u"QWQUU001.LEV");
+    EXPECT_EQ(ReadLevelName(testing::Utf16Path(file), *ReadSystemCodePage()), u"QWQUU001.LEV");
 }
 
 TEST(ReadLevelName, WhatCannotBeOpenedGivesTheEmptyName) {

@@ -38,13 +38,13 @@ TempDir::~TempDir() {
 
 std::filesystem::path TempDir::write(const std::string& name,
                                      std::span<const std::byte> bytes) const {
-    const std::filesystem::path file = path_ / name;
+    const std::filesystem::path file = path_ / Utf8Path(name);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot write " + name);
     }
     return file;
 }
@@ -54,8 +54,20 @@ std::filesystem::path TempDir::write(const std::string& name,
     return write(name, std::as_bytes(std::span(bytes)));
 }
 
+std::filesystem::path Utf8Path(const std::string& text) {
+#ifdef _WIN32
+    return std::filesystem::path(Utf8CodePage().widen(text));
+#else
+    return std::filesystem::path(text);
+#endif
+}
+
 std::u16string Utf16Path(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return path.u16string();
+#else
     return Utf8CodePage().widen(path.string());
+#endif
 }
 
 }  // namespace zelvan::testing
