@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libcli11-dev nlohmann-json3-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev git)
+    # The cross builds: their compilers, Wine and qemu to run what they build, and the
+    # GoogleTest sources that they compile for themselves.
+    packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
+               g++-i686-linux-gnu googletest)
     # The Windows window's test starts the real program under Wine on a virtual display.
     packages+=(xvfb xauth)
 fi
