@@ -49,8 +49,13 @@ double TimeNearHundredths(Draw& draw, std::uint64_t hundredths) {
 }
 
 RecordingSpec GenerateSpec(Draw& draw) {
-    static const char* const kLevels[] = {"QWQUU001.LEV", "QWQUU001.LEV", "QWQUU001.LEV",
-                                          "QWQUU001.LEV", "qwquu001.lev", "QWQUU002.LEV", ""};
+    static const char* const kLevels[] = {"QWQUU001.LEV",
+                                          "QWQUU001.LEV",
+                                          "QWQUU001.LEV",
+                                          "QWQUU001.LEV",
+                                          "qwquu001.lev",
+                                          "QWQUU002.LEV",
+                                          ""};
     RecordingSpec spec;
     spec.levelName = kLevels[draw.below(std::size(kLevels))];
     spec.frameCount = static_cast<std::uint32_t>(draw.below(12));
@@ -119,8 +124,8 @@ TEST(GeneratedRecordings, GiveTheSameLinesOnEveryTarget) {
         const RecordingSpec spec = GenerateSpec(draw);
         const auto path = dir.write("run.rec", GenerateBytes(draw, spec));
         const AnalysisReport report = AnalyzeReplay(testing::Utf16Path(path), utf8);
-        for (const std::u16string* line : {&report.levelLine, &report.timeLine,
-                                           &report.pointsLine}) {
+        for (const std::u16string* line :
+             {&report.levelLine, &report.timeLine, &report.pointsLine}) {
             Digest(digest, utf8.narrow(*line) + "\n");
         }
         const std::string points = utf8.narrow(report.pointsLine);

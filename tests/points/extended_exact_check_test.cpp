@@ -57,8 +57,8 @@ double ExactScale(std::uint32_t b, double factor) {
     if (b == 0 || factor == 0.0 || std::isinf(factor)) {
         return b == 0 ? std::copysign(0.0, factor) : factor;
     }
-    const ExactBinary scale = RoundToBits(ExactBinary{BigUnsigned(b)} * ExactOf(kInverse98),
-                                          kExtendedBits);
+    const ExactBinary scale =
+        RoundToBits(ExactBinary{BigUnsigned(b)} * ExactOf(kInverse98), kExtendedBits);
     return testing::RoundToDouble(RoundToBits(scale * ExactOf(factor), kExtendedBits));
 }
 
@@ -161,10 +161,10 @@ TEST_F(ExactCheck, FinishTimesOfEveryMagnitude) {
         above = std::nextafter(above, kInf);
     }
     for (int i = 0; i < 10000 && !tooMany(); ++i) {
-        checkTime(anyBits());                               // negatives, NaNs, infinities too
-        checkTime(withExponent(0, 0));                      // subnormal
-        checkTime(withExponent(1023 - 10, 1023 + 12));      // recordings' own range
-        checkTime(withExponent(1023 + 31, 1023 + 56));      // totals that wrap
+        checkTime(anyBits());                           // negatives, NaNs, infinities too
+        checkTime(withExponent(0, 0));                  // subnormal
+        checkTime(withExponent(1023 - 10, 1023 + 12));  // recordings' own range
+        checkTime(withExponent(1023 + 31, 1023 + 56));  // totals that wrap
     }
 }
 
@@ -190,8 +190,8 @@ TEST_F(ExactCheck, FactorsOfEveryMagnitude) {
     for (int i = 0; i < 10000 && !tooMany(); ++i) {
         const auto b = static_cast<std::uint32_t>(rng_() % 256);
         checkScale(b, anyBits());
-        checkScale(b, withExponent(0, 2));        // around the subnormals
-        checkScale(b, withExponent(2045, 2046));  // around overflow
+        checkScale(b, withExponent(0, 2));                 // around the subnormals
+        checkScale(b, withExponent(2045, 2046));           // around overflow
         checkScale(b, withExponent(1023 - 4, 1023 + 36));  // squares across the cap and 2^63
     }
 }

@@ -43,8 +43,7 @@ std::wstring ProgramPath(const std::filesystem::path& program) {
         return program.wstring();
     }
     // Through a generic function pointer, the documented way to say the cast is meant.
-    const auto toDos =
-        reinterpret_cast<DosFileName>(reinterpret_cast<void (*)()>(found));
+    const auto toDos = reinterpret_cast<DosFileName>(reinterpret_cast<void (*)()>(found));
     WCHAR* dos = toDos(program.generic_string().c_str());
     if (dos == nullptr) {
         return program.wstring();

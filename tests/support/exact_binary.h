@@ -24,8 +24,8 @@ class BigUnsigned {
 
     bool isZero() const { return words_.empty(); }
     int bitLength() const;
-    bool bit(int index) const;               // false beyond the number
-    bool anyBitBelow(int index) const;       // any of bits 0 .. index - 1 set
+    bool bit(int index) const;          // false beyond the number
+    bool anyBitBelow(int index) const;  // any of bits 0 .. index - 1 set
     std::uint64_t low64() const;
     std::strong_ordering operator<=>(const BigUnsigned& other) const;
     bool operator==(const BigUnsigned& other) const = default;
