@@ -96,7 +96,7 @@ std::vector<unsigned char> GenerateBytes(Draw& draw, const RecordingSpec& spec) 
     const std::size_t frameArea = 32;
     const std::size_t frameEnd = frameArea + 27 * std::size_t{spec.frameCount} + 4;
     const std::size_t tail = bytes.size();
-    bytes.resize(tail + draw.below(400));
+    bytes.resize(tail + static_cast<std::size_t>(draw.below(400)));
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         if ((at < frameArea || at >= frameEnd) && at < tail) {
             continue;
