@@ -18,11 +18,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 include("${CMAKE_CURRENT_LIST_DIR}/host-header-packages.cmake")
 
 # wine64 itself rather than the wine launcher, which warns on every start that the 32-bit half
-# is missing. The prefix lives in the build folder, so that a build never touches ~/.wine;
-# mscoree and mshtml are off so that making the prefix never asks to install anything.
+# is missing. The prefix lives in the build folder, so that a build never touches ~/.wine.
 find_program(ZELVAN_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine REQUIRED)
 find_program(ZELVAN_WINESERVER NAMES wineserver PATHS /usr/lib/wine /usr/lib64/wine REQUIRED)
 set(ZELVAN_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine")
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    /usr/bin/env WINEPREFIX=${ZELVAN_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-    /bin/sh "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh" ${ZELVAN_WINE} ${ZELVAN_WINESERVER})
+set(CMAKE_CROSSCOMPILING_EMULATOR /bin/sh "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh" ${ZELVAN_WINE}
+                                  ${ZELVAN_WINESERVER} ${ZELVAN_WINE_PREFIX})

@@ -1,6 +1,8 @@
 #!/bin/sh
-# wine-run.sh WINE WINESERVER PROGRAM [ARGUMENT...]: runs a Windows program of the build under
-# Wine, with WINEPREFIX and the rest of Wine's settings in the environment.
+# wine-run.sh WINE WINESERVER PREFIX PROGRAM [ARGUMENT...]: runs a Windows program of the build
+# under Wine in the prefix PREFIX, or in ZELVAN_WINE_PREFIX when that is set (a prefix with other
+# settings, such as another screen resolution). Wine's own messages are off; so are the .NET and
+# HTML engines, so that making a prefix never asks to install them.
 #
 # The first Wine program to start also starts the wineserver and Wine's own background
 # programs, which inherit its standard output and error and hold them open until they quit,
@@ -10,7 +12,10 @@
 # at once and costs nothing.
 wine=$1
 wineserver=$2
-shift 2
+export WINEPREFIX="${ZELVAN_WINE_PREFIX:-$3}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+shift 3
 if "$wineserver" -p30 </dev/null >/dev/null 2>&1; then
     "$wine" wineboot </dev/null >/dev/null 2>&1
 fi
