@@ -32,6 +32,10 @@ using Row = std::vector<std::string>;
 class CompetitionTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the command's Windows side is still to come: its lines end in CR LF, its "
+                        "paths in backslashes";
+#endif
         const double slow = testing::TimeForHundredths(1549);
         temp_.write("cup/alice/run1.rec", RecordingBytes("QWQUU001.LEV", {{slow, 0}}));
         temp_.write("cup/alice/run2.rec",

@@ -36,8 +36,7 @@ class JudgeProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
 #ifdef _WIN32
-        GTEST_SKIP() << "the command does not write its output on Windows as these tests expect "
-                        "yet: its lines end in CR LF";
+        GTEST_SKIP() << "the command's Windows side is still to come: its lines end in CR LF";
 #endif
         const std::string inWindow = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
         temp_.write("runs/good.rec", inWindow);
