@@ -34,8 +34,9 @@ test_windows() {
         WINEPREFIX="$hidpi" wineserver -w
         touch "$hidpi/.zelvan-144dpi"
     fi
+    # By name: a discovered test keeps only its first label with this CMake.
     ZELVAN_WINE_PREFIX="$hidpi" ZELVAN_EXPECTED_DPI=144 \
-        xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows -L window
+        xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows -R '^WindowTest\.'
 }
 
 for preset in "${presets[@]}"; do
