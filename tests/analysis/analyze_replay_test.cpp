@@ -357,6 +357,10 @@ TEST(AnalyzeReplayTest, ReadersOpenTheCodePageFormOfThePath) {
 // kernel state (the kernel log). Reached through a link named like a recording, such a file is
 // refused exactly like a device, and nothing is read.
 TEST(AnalyzeReplayTest, PseudoFilesAndDevicesAreRefused) {
+#ifdef _WIN32
+    // Under Wine the host's /proc shows through its drive Z:, but no link can lead there.
+    GTEST_SKIP() << "Linux pseudo files; the readers' tests refuse Windows devices";
+#endif
     TempDir dir;
     int tried = 0;
     for (const char* target : {"/dev/null", "/proc/kmsg", "/proc/self/status", "/proc/version",
