@@ -60,7 +60,7 @@ done
 
 output=$(appstreamcli validate-tree --no-net . 2>&1)
 status=$?
-if [[ $status -ne 0 ]] || grep -E '^ *[EWIP]: ' <<<"$output" | grep -qv ': cid-maybe-not-rdns invalid\.'; then
+if [[ $status -ne 0 ]] || grep -qE '^ *[EWIP]: ' <<<"$output"; then
     printf '%s\n' "$output"
     problem "appstreamcli validate-tree exited with $status"
 fi

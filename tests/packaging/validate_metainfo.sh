@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # validate_metainfo.sh METAINFO VERSION
-# The AppStream validator must find nothing but the one note that the id's top-level domain is
-# no real one: it is ".invalid" on purpose, because the project owns no domain. The newest
-# release listed must be the version being built, or software centres show a stale one.
+# The AppStream validator must find nothing at all, not even a note. The newest release listed
+# must be the version being built, or software centres show a stale one.
 set -uo pipefail
 metainfo=$1 version=$2
 
 output=$(appstreamcli validate --no-net "$metainfo" 2>&1)
 status=$?
-findings=$(grep -E '^[EWIP]: ' <<<"$output" | grep -v ': cid-maybe-not-rdns invalid\.')
+findings=$(grep -E '^[EWIP]: ' <<<"$output")
 if [[ $status -ne 0 || -n "$findings" ]]; then
     printf '%s\n' "$output"
     echo "validate_metainfo: appstreamcli validate exited with $status" >&2
