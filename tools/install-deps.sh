@@ -1,18 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) needs, but only when
-# one is missing, so that a machine that has them all pays one dpkg query.
+# Installs the Debian packages that a task needs, but only when one is missing, so that a
+# machine that has them all pays one dpkg query.
+#
+#   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--test]
+#
+# --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
+# package of both programs, --test everything and runs every test; no option builds both programs.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libcli11-dev nlohmann-json3-dev)
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev git)
-    # The cross builds: their compilers, Wine and qemu to run what they build, and the
-    # GoogleTest sources that they compile for themselves.
-    packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
-               g++-i686-linux-gnu googletest)
-    # The Windows window's test starts the real program under Wine on a virtual display.
-    packages+=(xvfb xauth)
-fi
+window=(qt6-base-dev)
+judge=(libcli11-dev nlohmann-json3-dev)
+packages=(g++ cmake ninja-build)
+[[ $# -gt 0 ]] || set -- --window --judge
+for task in "$@"; do
+    case "$task" in
+        --window) packages+=("${window[@]}") ;;
+        --judge) packages+=("${judge[@]}") ;;
+        --bench) packages+=("${judge[@]}" libbenchmark-dev python3) ;;
+        # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
+        --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
+        --test)
+            packages+=("${window[@]}" "${judge[@]}" clang clang-format libclang-rt-dev libgtest-dev
+                       libgmock-dev libbenchmark-dev git
+                       desktop-file-utils appstream shared-mime-info groff-base)
+            # The cross builds: their compilers, Wine and qemu to run what they build, and the
+            # GoogleTest sources that they compile for themselves.
+            packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
+                       g++-i686-linux-gnu googletest)
+            # The Windows window's test starts the real program under Wine on a virtual display.
+            packages+=(xvfb xauth)
+            ;;
+        *)
+            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package or --test" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,6 +44,8 @@ for package in "${packages[@]}"; do
     fi
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+# The same package may be asked for by two tasks.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 if ! command -v apt-get >/dev/null; then
     echo "install-deps: these packages are missing and there is no apt-get to install them: ${missing[*]}" >&2

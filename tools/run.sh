@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the window in an optimised build and starts it.
+# Builds the window alone in an optimised build and starts it; arguments go to the window. It
+# installs only what the window needs. Without a display the window says so itself and exits.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target ZelvanCup
-exec build/release/app/qt/ZelvanCup
+(
+    cd "$root"
+    bash tools/install-deps.sh --window
+    cmake --preset window
+    cmake --build --preset window
+)
+# Started from the caller's folder, so that a relative path given as an argument means there.
+exec "$root/build/window/app/qt/ZelvanCup" "$@"

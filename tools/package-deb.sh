@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the Debian package of both programs from an optimised build:
+# build/release/zelvancup_<version>_<architecture>.deb, its dependencies worked out from the
+# programs. Install it with: apt-get install ./build/release/zelvancup_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh --package
+cmake --preset release
+cmake --build --preset release
+cpack --preset release
