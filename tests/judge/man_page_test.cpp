@@ -85,9 +85,6 @@ std::string Section(const std::string& help, std::string_view heading) {
 }
 
 TEST(HelpText, ListsEveryOptionTheParserTakes) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the command's Windows side is still to come: its lines end in CR LF";
-#endif
     const std::string options = Section(Help(), "Options:");
     for (const std::string& name : OptionNames()) {
         SCOPED_TRACE(name);
@@ -105,9 +102,6 @@ TEST(HelpText, ListsEveryOptionTheParserTakes) {
 }
 
 TEST(HelpText, DescribesEveryColumnAndTheRanking) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the command's Windows side is still to come: its lines end in CR LF";
-#endif
     const std::string help = Help();
     std::string header;
     AppendHeader({OutputFormat::tsv, true}, header);
@@ -131,9 +125,6 @@ TEST(HelpText, DescribesEveryColumnAndTheRanking) {
 }
 
 TEST(ManPage, SaysWhatTheHelpSays) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the command's Windows side is still to come: its lines end in CR LF";
-#endif
     const std::string manText = ZELVAN_JUDGE_MAN_TEXT;
     if (manText.empty()) {
         GTEST_SKIP() << "groff was not found when the build was configured, so the man page "
