@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "analysis/analysis_texts.h"
+#include "judge/lossless_utf8.h"
 #include "platform/file_exists.h"
+#include "platform/unicode.h"
 
 namespace zelvan {
 namespace {
@@ -21,7 +23,31 @@ bool HasRecordingMark(std::string_view name) {
 }
 
 PathProblem NotRepresentable(NativePath path) {
+#ifdef _WIN32
+    return {std::move(path), "the name is not valid UTF-16 (a lone surrogate); not judged"};
+#else
     return {std::move(path), "the name is not valid in the code page (UTF-8); not judged"};
+#endif
+}
+
+// The order of the paths' UTF-8 bytes, which the standings use as well. On Windows that is the
+// order of code points, which UTF-16 code units do not keep: a surrogate pair (U+10000 and up)
+// sorts below U+E000..U+FFFF. Moving the surrogates above the rest restores it.
+bool InByteOrder(const NativePath& a, const NativePath& b) {
+#ifdef _WIN32
+    const auto key = [](wchar_t unit) -> unsigned {
+        const unsigned value = static_cast<unsigned>(unit);
+        if (value >= 0xE000) {
+            return value - 0x800;
+        }
+        return value >= 0xD800 ? value + 0x2000 : value;
+    };
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [&](wchar_t left, wchar_t right) { return key(left) < key(right); });
+#else
+    return a < b;
+#endif
 }
 
 void WalkFolder(const fs::path& root, const CodePage& codePage, const FileSystemView& files,
@@ -58,7 +84,7 @@ void WalkFolder(const fs::path& root, const CodePage& codePage, const FileSystem
         }
     }
     std::sort(collected.inputs.begin() + static_cast<std::ptrdiff_t>(start), collected.inputs.end(),
-              [](const JudgeInput& a, const JudgeInput& b) { return a.path < b.path; });
+              [](const JudgeInput& a, const JudgeInput& b) { return InByteOrder(a.path, b.path); });
 }
 
 }  // namespace
@@ -94,19 +120,40 @@ PathStatus ExaminePath(const fs::path& path) {
 
 std::string PathBytes(const NativePath& path) {
 #ifdef _WIN32
-    return fs::path(path).string();
+    return LosslessUtf8(std::u16string(path.begin(), path.end()));
 #else
     return path;
 #endif
 }
 
-std::optional<std::u16string> PathText(const NativePath& path, const CodePage& codePage) {
-    const std::string bytes = PathBytes(path);
-    std::u16string text = codePage.widen(bytes);
-    if (codePage.narrow(text) != bytes) {
+NativePath PathFromBytes(std::string_view bytes) {
+#ifdef _WIN32
+    const std::u16string text = FromLosslessUtf8(bytes);
+    return NativePath(text.begin(), text.end());
+#else
+    return NativePath(bytes);
+#endif
+}
+
+std::optional<std::u16string> PathText(const NativePath& path,
+                                       [[maybe_unused]] const CodePage& codePage) {
+#ifdef _WIN32
+    std::u16string text(path.begin(), path.end());
+    for (std::size_t i = 0; i < text.size();) {
+        const unicode::Utf16Character c = unicode::DecodeUtf16At(text, i);
+        if (c.lone) {
+            return std::nullopt;
+        }
+        i += c.units;
+    }
+    return text;
+#else
+    std::u16string text = codePage.widen(path);
+    if (codePage.narrow(text) != path) {
         return std::nullopt;
     }
     return text;
+#endif
 }
 
 CollectedPaths CollectRecordings(const std::vector<fs::path>& arguments, const CodePage& codePage,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -47,12 +48,19 @@ struct FileSystemView {
 // those parts would cost more than the paths themselves.
 using NativePath = std::filesystem::path::string_type;
 
-// The path's 8-bit form: what the output shows and what the code page widens for the
-// analysis. On POSIX systems, the path's own bytes.
+// The path as the output shows it. On POSIX systems, the path's own bytes; on Windows, its
+// UTF-8, a lone surrogate written as the three bytes its code point would take (see
+// lossless_utf8.h), which the output then escapes.
 std::string PathBytes(const NativePath& path);
 
-// The UTF-16 path text that the analysis takes, or nothing when the code page cannot carry
-// the path to it unchanged (on UTF-8, a name that is not valid UTF-8).
+// The inverse of PathBytes: a path given as 8-bit text (an argument) as the system spells it.
+NativePath PathFromBytes(std::string_view bytes);
+
+// The UTF-16 path text that the analysis takes, or nothing when the path cannot reach it
+// unchanged. On POSIX systems the bytes go through `codePage` there and back, so on UTF-8 a
+// name that is not valid UTF-8 has no text. On Windows the path is UTF-16 already, and
+// `codePage` is not used: only a name with a lone surrogate has no text, since the existence
+// test would refuse a file that is there.
 std::optional<std::u16string> PathText(const NativePath& path, const CodePage& codePage);
 
 // A recording to analyse, by the path as the file system spells it.
@@ -75,12 +83,12 @@ struct CollectedPaths {
 
 // Turns command-line arguments into recordings, in argument order. A folder stands for every
 // regular file below it whose own name holds ".rec" or ".REC" (a mark in a folder's name does
-// not count), sorted by the bytes of the path; an unreadable folder below it is a problem and
-// the walk goes on. Any other argument is judged exactly as given, so that the output has one
-// record for each; when it does not exist or cannot be examined, that is a problem as well.
-// A path whose 8-bit form does not survive the round trip through `codePage` (on UTF-8, a
-// name that is not valid UTF-8) would reach the analysis as a different name, so it is a
-// problem and not judged.
+// not count), joined to the folder by the system's separator and sorted by the bytes of
+// PathBytes; an unreadable folder below it is a problem and the walk goes on. Any other
+// argument is judged exactly as given, so that the output has one record for each; when it does
+// not exist or cannot be examined, that is a problem as well. A path without a PathText would
+// reach the analysis as a different name, or be refused although it is there, so it is a
+// problem and not judged: a recording found is judged or reported, never dropped.
 CollectedPaths CollectRecordings(const std::vector<std::filesystem::path>& arguments,
                                  const CodePage& codePage, const FileSystemView& files = {});
 

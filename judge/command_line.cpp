@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
+#include "judge/collect_recordings.h"
 #include "judge/usage_text.h"
 
 namespace zelvan {
@@ -59,7 +60,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     command.options.layout = {*format, values.rank};
     command.options.summary = values.summary;
     for (const std::string& path : values.paths) {
-        command.options.paths.emplace_back(path);
+        command.options.paths.emplace_back(PathFromBytes(path));
     }
     return command;
 }

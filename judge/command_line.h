@@ -23,6 +23,8 @@ struct CommandLine {
     std::string error;  // for a usage error: what is wrong, as given (not yet escaped)
 };
 
+// `argv` is 8-bit text as PathBytes has it: the bytes on POSIX systems, UTF-8 on Windows (see
+// lossless_utf8.h), where the system hands the arguments over as UTF-16.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The --help text; the man page is made from the same text.

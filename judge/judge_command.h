@@ -13,8 +13,9 @@ enum JudgeExit : int {
     kJudgeInternalError = 4,  // an unexpected failure (such as memory exhaustion)
 };
 
-// The whole command: parses `argv`, judges, writes the records to `out` and messages to
-// `err`. `errIsTerminal` turns on the progress meter and the summary.
+// The whole command: parses `argv` (8-bit text, as ParseCommandLine takes it), judges, writes
+// the records to `out` and messages to `err`, all UTF-8. `errIsTerminal` turns on the progress
+// meter and the summary.
 int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
              bool errIsTerminal);
 

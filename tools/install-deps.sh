@@ -2,10 +2,11 @@
 # Installs the Debian packages that a task needs, but only when one is missing, so that a
 # machine that has them all pays one dpkg query.
 #
-#   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--test]
+#   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
-# package of both programs, --test everything and runs every test; no option builds both programs.
+# package of both programs, --windows the Windows download, --test everything and runs every
+# test; no option builds both programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
@@ -19,15 +20,20 @@ for task in "$@"; do
         --bench) packages+=("${judge[@]}" libbenchmark-dev python3) ;;
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
         --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
+        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix) ;;
         --test)
             packages+=("${window[@]}" "${judge[@]}" clang clang-format libclang-rt-dev libgtest-dev
                        libgmock-dev libbenchmark-dev git
                        desktop-file-utils appstream shared-mime-info groff-base)
+            # The cross builds: their compilers, Wine and qemu to run what they build, and the
+            # GoogleTest sources that they compile for themselves.
+            packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
+                       g++-i686-linux-gnu googletest)
             # The Windows window's test starts the real program under Wine on a virtual display.
             packages+=(xvfb xauth)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows or --test" >&2
             exit 2
             ;;
     esac

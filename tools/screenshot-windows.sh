@@ -25,7 +25,7 @@ fi
 
 build="${ZELVAN_WINDOWS_BUILD_DIR:-build/windows-release}"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+    cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZELVAN_BUILD_TESTS=OFF -DZELVAN_BUILD_BENCH=OFF \
         -DZELVAN_BUILD_JUDGE=OFF >/dev/null
 fi

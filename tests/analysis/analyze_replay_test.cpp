@@ -1,9 +1,14 @@
 #include "analysis/analyze_replay.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -50,6 +55,12 @@ std::vector<unsigned char> WithoutCountingBlocks(std::vector<unsigned char> byte
     return bytes;
 }
 
+#ifdef _WIN32
+constexpr bool kSystemDropsTrailingBlanks = true;
+#else
+constexpr bool kSystemDropsTrailingBlanks = false;
+#endif
+
 AnalysisReport Analyze(const std::u16string& path) {
     return AnalyzeReplay(path, Utf8CodePage());
 }
@@ -77,7 +88,9 @@ TEST(AnalyzeReplayTest, AcceptsExistingFilesWithARecMarkAnywhere) {
         {base + u"run.dat", false},
         {base + u"runs.rec", false},  // a folder
         {base + u"missing.rec", false},
-        {base + u"run.rec ", false},           // nothing is trimmed
+        // Nothing is trimmed; but Windows itself drops trailing blanks from a path's last part
+        // before any file system sees it, so there the file is found.
+        {base + u"run.rec ", kSystemDropsTrailingBlanks},
         {u"\"" + base + u"run.rec\"", false},  // nor unquoted
         {u"", false},
     };
@@ -195,6 +208,7 @@ TEST(AnalyzeReplayTest, FileThatVanishesBetweenOpeningsGivesDefinedLines) {
     }
 }
 
+#ifdef __linux__
 // Counts what the kernel saw happen to the file: opens, and any kind of write.
 class FileWatch {
   public:
@@ -232,8 +246,12 @@ class FileWatch {
   private:
     int fd_;
 };
+#endif
 
 TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
+#ifndef __linux__
+    GTEST_SKIP() << "counting the opens of a file needs inotify";
+#else
     const struct {
         const char* name;
         RecordingSpec spec;
@@ -261,22 +279,48 @@ TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
         EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(path), before);
     }
+#endif
 }
 
 TEST(AnalyzeReplayTest, RefusedPathIsNeverOpened) {
+#ifndef __linux__
+    GTEST_SKIP() << "counting the opens of a file needs inotify";
+#else
     TempDir dir;
     const auto path = dir.write("run.dat", RecordingBytes(FinishedRun(1537)));
     const FileWatch watch(path);
     Analyze(Utf16Path(path));
     EXPECT_EQ(watch.drain().opens, 0);
+#endif
 }
 
-TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
+#ifdef _WIN32
+// Without a way to watch opens, the system itself can refuse any open that asks to write: a
+// handle that shares the file with readers only. A reader that opened the file for writing
+// would then fail, and its line would fall back to what an unopenable file gives.
+TEST(AnalyzeReplayTest, ReadsAFileThatOnlyReadersMayShare) {
     TempDir dir;
-    const auto path =
-        dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", RecordingBytes(FinishedRun(1537)));
-    const std::u16string text = Utf16Path(dir.path()) + u"/z\u00E1vod \U0001F422.rec";
-    EXPECT_EQ(Analyze(text),
+    const auto path = dir.write("run.rec", RecordingBytes(FinishedRun(1537)));
+    const HANDLE readersOnly = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readersOnly, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Analyze(Utf16Path(path)),
+              (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
+    ::CloseHandle(readersOnly);
+}
+#endif
+
+// The readers open the path's form in the system's code page: UTF-8 here, the ANSI code page
+// on Windows, which holds the accented letter but not the turtle.
+TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
+#ifdef _WIN32
+    const std::string name = "z\xC3\xA1vod.rec";
+#else
+    const std::string name = "z\xC3\xA1vod \xF0\x9F\x90\xA2.rec";
+#endif
+    TempDir dir;
+    const auto path = dir.write(name, RecordingBytes(FinishedRun(1537)));
+    EXPECT_EQ(AnalyzeReplay(Utf16Path(path), *ReadSystemCodePage()),
               (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
 }
 
@@ -313,6 +357,10 @@ TEST(AnalyzeReplayTest, ReadersOpenTheCodePageFormOfThePath) {
 // kernel state (the kernel log). Reached through a link named like a recording, such a file is
 // refused exactly like a device, and nothing is read.
 TEST(AnalyzeReplayTest, PseudoFilesAndDevicesAreRefused) {
+#ifdef _WIN32
+    // Under Wine the host's /proc shows through its drive Z:, but no link can lead there.
+    GTEST_SKIP() << "Linux pseudo files; the readers' tests refuse Windows devices";
+#endif
     TempDir dir;
     int tried = 0;
     for (const char* target : {"/dev/null", "/proc/kmsg", "/proc/self/status", "/proc/version",

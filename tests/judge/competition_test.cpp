@@ -47,7 +47,7 @@ class CompetitionTest : public ::testing::Test {
     }
 
     ProcessResult judge(std::vector<std::string> options) const {
-        options.insert(options.end(), {"cup", "cup/bob/run3.Rec"});
+        options.insert(options.end(), {"cup", Native("cup/bob/run3.Rec")});
         return RunJudgeProcess(options, temp_.path());
     }
 
@@ -58,33 +58,46 @@ Row Header() {
     return {"path", "level", "result", "hundredths", "apples", "points", "verdict"};
 }
 
+// The rows with their paths as this system spells them.
+std::vector<Row> WithNativePaths(std::vector<Row> rows, std::size_t pathColumn) {
+    for (Row& row : rows) {
+        row[pathColumn] = Native(row[pathColumn]);
+    }
+    return rows;
+}
+
 // path, level, result, hundredths, apples, points, verdict, in the order of judging.
 std::vector<Row> Judged() {
-    return {
-        {"cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-        {"cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
-        {"cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-        {"cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
-        {"cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
-        {"cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
-        {"cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
-        {"cup/bob/run3.Rec", "", "", "", "", "", "refused"},
-    };
+    return WithNativePaths(
+        {
+            {"cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+            {"cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
+            {"cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+            {"cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
+            {"cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
+            {"cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
+            {"cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
+            {"cup/bob/run3.Rec", "", "", "", "", "", "refused"},
+        },
+        0);
 }
 
 // place, then the columns above: points high to low, then time, no time after any time, then
 // the path; the exact tie shares place 2, so the next place is 4.
 std::vector<Row> Standings() {
-    return {
-        {"1", "cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
-        {"2", "cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-        {"2", "cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
-        {"4", "cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
-        {"5", "cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
-        {"", "cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "", "time outside window"},
-        {"", "cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
-        {"", "cup/bob/run3.Rec", "", "", "", "", "", "refused"},
-    };
+    return WithNativePaths(
+        {
+            {"1", "cup/alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102", "scored"},
+            {"2", "cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+            {"2", "cup/bob/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
+            {"4", "cup/dave/empty.rec", "QWQUU001.LEV", "", "", "", "102", "scored"},
+            {"5", "cup/carol/run2.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "100", "scored"},
+            {"", "cup/carol/run1.rec", "QWQUU001.LEV", "0:06,86", "686", "", "",
+             "time outside window"},
+            {"", "cup/bob/run2.rec", "qwquu001.lev", "0:15,49", "1549", "", "", "wrong level"},
+            {"", "cup/bob/run3.Rec", "", "", "", "", "", "refused"},
+        },
+        1);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -98,6 +111,23 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// A tsv field's bytes back from its reversible escapes: \\ is a backslash, \xHH a byte.
+std::string Unescaped(const std::string& field) {
+    std::string bytes;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 1 < field.size() && field[i + 1] == '\\') {
+            bytes += '\\';
+            ++i;
+        } else if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x') {
+            bytes += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            bytes += field[i];
+        }
+    }
+    return bytes;
+}
+
 Row SplitTabs(const std::string& line) {
     Row fields{""};
     for (const char c : line) {
@@ -106,6 +136,9 @@ Row SplitTabs(const std::string& line) {
         } else {
             fields.back() += c;
         }
+    }
+    for (std::string& field : fields) {
+        field = Unescaped(field);
     }
     return fields;
 }
@@ -172,41 +205,43 @@ TEST_F(CompetitionTest, RankedTextShowsPlacesAndTheWindowLines) {
     for (std::size_t i = 0; i < lines.size(); i += 5) {
         pathLines.push_back(lines[i]);
     }
-    EXPECT_THAT(pathLines, ::testing::ElementsAre("#1 cup/alice/run2.rec", "#2 cup/alice/run1.rec",
-                                                  "#2 cup/bob/run1.rec", "#4 cup/dave/empty.rec",
-                                                  "#5 cup/carol/run2.rec", "#- cup/carol/run1.rec",
-                                                  "#- cup/bob/run2.rec", "#- cup/bob/run3.Rec"));
-    EXPECT_THAT(result.out, ::testing::StartsWith("#1 cup/alice/run2.rec\n"
-                                                  "Level: QWQUU001.LEV\n"
-                                                  "Time:      0:12,34\n"
-                                                  "Points: 102\n"
-                                                  "\n"
-                                                  "#2 cup/alice/run1.rec\n"));
-    EXPECT_THAT(result.out, ::testing::EndsWith("#4 cup/dave/empty.rec\n"
-                                                "Level: QWQUU001.LEV\n"
-                                                "Time:             \n"
-                                                "Points: 102\n"
-                                                "\n"
-                                                "#5 cup/carol/run2.rec\n"
-                                                "Level: QWQUU001.LEV\n"
-                                                "Time:      0:15,49\n"
-                                                "Points: 100\n"
-                                                "\n"
-                                                "#- cup/carol/run1.rec\n"
-                                                "Level: QWQUU001.LEV\n"
-                                                "Time:      0:06,86\n"
-                                                "Points: ERROR: Time has to be between 10 and "
-                                                "20 seconds! NO POINTS!\n"
-                                                "\n"
-                                                "#- cup/bob/run2.rec\n"
-                                                "Level: qwquu001.lev\n"
-                                                "Time:      0:15,49\n"
-                                                "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
-                                                "\n"
-                                                "#- cup/bob/run3.Rec\n"
-                                                "Level: \n"
-                                                "Time: \n"
-                                                "Points: \n"));
+    EXPECT_THAT(pathLines, ::testing::ElementsAre(
+                               Native("#1 cup/alice/run2.rec"), Native("#2 cup/alice/run1.rec"),
+                               Native("#2 cup/bob/run1.rec"), Native("#4 cup/dave/empty.rec"),
+                               Native("#5 cup/carol/run2.rec"), Native("#- cup/carol/run1.rec"),
+                               Native("#- cup/bob/run2.rec"), Native("#- cup/bob/run3.Rec")));
+    EXPECT_THAT(result.out, ::testing::StartsWith(Native("#1 cup/alice/run2.rec\n"
+                                                         "Level: QWQUU001.LEV\n"
+                                                         "Time:      0:12,34\n"
+                                                         "Points: 102\n"
+                                                         "\n"
+                                                         "#2 cup/alice/run1.rec\n")));
+    EXPECT_THAT(result.out,
+                ::testing::EndsWith(Native("#4 cup/dave/empty.rec\n"
+                                           "Level: QWQUU001.LEV\n"
+                                           "Time:             \n"
+                                           "Points: 102\n"
+                                           "\n"
+                                           "#5 cup/carol/run2.rec\n"
+                                           "Level: QWQUU001.LEV\n"
+                                           "Time:      0:15,49\n"
+                                           "Points: 100\n"
+                                           "\n"
+                                           "#- cup/carol/run1.rec\n"
+                                           "Level: QWQUU001.LEV\n"
+                                           "Time:      0:06,86\n"
+                                           "Points: ERROR: Time has to be between 10 and "
+                                           "20 seconds! NO POINTS!\n"
+                                           "\n"
+                                           "#- cup/bob/run2.rec\n"
+                                           "Level: qwquu001.lev\n"
+                                           "Time:      0:15,49\n"
+                                           "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+                                           "\n"
+                                           "#- cup/bob/run3.Rec\n"
+                                           "Level: \n"
+                                           "Time: \n"
+                                           "Points: \n")));
 }
 
 TEST_F(CompetitionTest, SummaryCountsEveryVerdict) {

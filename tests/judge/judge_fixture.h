@@ -18,6 +18,13 @@ struct Event {
 std::string RecordingBytes(std::string_view level, const std::vector<Event>& events,
                            unsigned char scoreByte = 99);
 
+// The tests write paths with "/". Windows joins the names that a walk finds to their folder
+// with "\", and the tests give it their paths in its own spelling too, so that one separator
+// stands throughout. Native puts "\" for each "/" of a path or an expected output on Windows;
+// NativeEscaped puts "\\", as tsv and json write a backslash. Elsewhere the text stays as it is.
+std::string Native(std::string_view text);
+std::string NativeEscaped(std::string_view text);
+
 // A fresh folder under the test temp folder, removed with all it holds at the end.
 class TempFolder {
   public:
@@ -26,6 +33,7 @@ class TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    // UTF-8, whatever the system's code page.
     const std::string& path() const { return path_; }
     // Writes `bytes` at `relative`, creating the folders on the way.
     void write(const std::string& relative, std::string_view bytes) const;

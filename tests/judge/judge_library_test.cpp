@@ -142,10 +142,10 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
     temp.write("runs/a.rec", bytes);
     temp.write("runs/locked/b.rec", bytes);
     temp.write("runs/z/c.rec", bytes);
-    const std::string runs = temp.path() + "/runs";
+    const std::string runs = temp.path() + Native("/runs");
     FileSystemView files;
     files.list = [&](const std::filesystem::path& folder) {
-        if (PathBytes(folder.native()) == runs + "/locked") {
+        if (PathBytes(folder.native()) == runs + Native("/locked")) {
             FolderListing listing;
             listing.error = "Permission denied";
             return listing;
@@ -153,29 +153,36 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
         return ListFolder(folder);
     };
     const Utf8CodePage utf8;
-    const CollectedPaths collected = CollectRecordings({runs}, utf8, files);
-    EXPECT_THAT(PathsOf(collected), ElementsAre(runs + "/a.rec", runs + "/z/c.rec"));
+    const CollectedPaths collected = CollectRecordings({PathFromBytes(runs)}, utf8, files);
+    EXPECT_THAT(PathsOf(collected),
+                ElementsAre(runs + Native("/a.rec"), runs + Native("/z/c.rec")));
     EXPECT_THAT(ProblemsOf(collected),
-                ElementsAre(runs + "/locked: cannot read folder: Permission denied"));
+                ElementsAre(runs + Native("/locked: cannot read folder: Permission denied")));
 }
 
 TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     const TempFolder temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
-    for (const char* name : {"r/b.rec", "r/a/z.rec", "r/a-b.rec", "r/B.REC", "r/x.rec.bak"}) {
+    // No two names differ only in case: on Windows they would be one file. U+FF5E comes before
+    // U+1F600 in UTF-8, though not in UTF-16 code units.
+    const std::string fullwidthTilde = "\xEF\xBD\x9E.rec";
+    const std::string grin = "\xF0\x9F\x98\x80.rec";
+    for (const std::string& name :
+         {std::string("r/b.rec"), std::string("r/a/z.rec"), std::string("r/a-b.rec"),
+          std::string("r/C.REC"), std::string("r/x.rec.bak"), "r/" + grin, "r/" + fullwidthTilde}) {
         temp.write(name, bytes);
     }
     const Utf8CodePage utf8;
     // A trailing slash on the folder does not double the separator.
+    const std::string r = temp.path() + Native("/r/");
     const CollectedPaths collected =
-        CollectRecordings({temp.path() + "/r/", "given.rec", temp.path() + "/r/b.rec"}, utf8);
-    const std::string r = temp.path() + "/r/";
-    EXPECT_THAT(PathsOf(collected),
-                ElementsAre(r + "B.REC", r + "a-b.rec", r + "a/z.rec", r + "b.rec", r + "x.rec.bak",
-                            "given.rec", r + "b.rec"));
+        CollectRecordings({PathFromBytes(r), "given.rec", PathFromBytes(r + "b.rec")}, utf8);
+    EXPECT_THAT(PathsOf(collected), ElementsAre(r + "C.REC", r + "a-b.rec", r + Native("a/z.rec"),
+                                                r + "b.rec", r + "x.rec.bak", r + fullwidthTilde,
+                                                r + grin, "given.rec", r + "b.rec"));
     // A named path that is not there is still judged, and reported.
     EXPECT_THAT(ProblemsOf(collected), ElementsAre("given.rec: no such file or folder"));
-    EXPECT_EQ(PathText(collected.inputs[5].path, utf8), u"given.rec");
+    EXPECT_EQ(PathText(collected.inputs[7].path, utf8), u"given.rec");
 }
 
 TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
@@ -188,10 +195,11 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
     }
     temp.makeFolder("cup.records/dave/folder.rec");  // a folder is walked, never judged
     const Utf8CodePage utf8;
-    const std::string cup = temp.path() + "/cup.records";
-    const CollectedPaths collected = CollectRecordings({cup}, utf8);
-    EXPECT_THAT(PathsOf(collected), ElementsAre(cup + "/alice/run.rec", cup + "/bob.rec/RUN.REC",
-                                                cup + "/carol/x.rec.bak"));
+    const std::string cup = temp.path() + Native("/cup.records");
+    const CollectedPaths collected = CollectRecordings({PathFromBytes(cup)}, utf8);
+    EXPECT_THAT(PathsOf(collected),
+                ElementsAre(cup + Native("/alice/run.rec"), cup + Native("/bob.rec/RUN.REC"),
+                            cup + Native("/carol/x.rec.bak")));
     EXPECT_TRUE(collected.problems.empty());
 }
 
@@ -217,6 +225,39 @@ TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAnd
     EXPECT_THAT(ProblemsOf(collected),
                 ElementsAre("hidden/run.rec: cannot examine: Permission denied",
                             "gone.rec: no such file or folder"));
+}
+
+// A name that cannot reach the analysis unchanged, found in a walk or named: on POSIX systems
+// these bytes are not UTF-8; on Windows they stand for a lone surrogate, which the existence
+// test refuses. Either way the name is reported, by its escaped bytes, never dropped.
+TEST(CollectRecordings, NamesTheAnalysisCannotTakeAreReportedNotDropped) {
+    const TempFolder temp;
+    temp.write("cup/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    const std::string odd = "run\xED\xA0\x80.rec";
+    FileSystemView files;
+    files.list = [&](const std::filesystem::path& folder) {
+        FolderListing listing = ListFolder(folder);
+        listing.entries.push_back({PathFromBytes(odd), false});
+        return listing;
+    };
+    const std::string cup = temp.path() + Native("/cup");
+    const CollectedPaths collected =
+        CollectRecordings({PathFromBytes(cup), PathFromBytes(odd)}, *ReadSystemCodePage(), files);
+    EXPECT_THAT(PathsOf(collected), ElementsAre(cup + Native("/fine.rec")));
+    ASSERT_EQ(collected.problems.size(), 2u);
+    EXPECT_EQ(PathBytes(collected.problems[0].path), cup + Native("/") + odd);
+    EXPECT_EQ(PathBytes(collected.problems[1].path), odd);
+    for (const PathProblem& problem : collected.problems) {
+        EXPECT_THAT(problem.message, HasSubstr("not judged"));
+    }
+
+    const std::vector<const char*> argv{"zelvan-judge", odd.c_str()};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunJudge(static_cast<int>(argv.size()), argv.data(), out, err, false), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_THAT(err.str(), ::testing::StartsWith(
+                               "zelvan-judge: run\\xED\\xA0\\x80.rec: the name is not valid"));
 }
 
 TEST(SummaryLine, NamesEveryVerdictAndTheReportedPaths) {

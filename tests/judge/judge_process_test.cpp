@@ -1,10 +1,15 @@
 // Runs the built zelvan-judge as a process on folders of recordings made here, and checks its
 // exact output and exit status.
 
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +17,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "judge/record_format.h"
+#include "platform/code_page.h"
 #include "tests/judge/judge_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan::judge_test {
 namespace {
@@ -57,57 +66,70 @@ TEST_F(JudgeProcessTest, TextFormatShowsTheWindowLinesPerRecording) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "zelvan-judge: missing.rec: no such file or folder\n");
     EXPECT_EQ(result.out,
-              "runs/alias.rec\n"
-              "Level: QWQUU001.LEV\n"
-              "Time:      0:15,49\n"
-              "Points: 102\n"
-              "\n"
-              "runs/good.rec\n"
-              "Level: QWQUU001.LEV\n"
-              "Time:      0:15,49\n"
-              "Points: 102\n"
-              "\n"
-              "runs/nested/slow.REC\n"
-              "Level: QWQUU001.LEV\n"
-              "Time:      0:06,86\n"
-              "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!\n"
-              "\n"
-              "runs/wrong.rec\n"
-              "Level: qwquu001.lev\n"
-              "Time:      0:15,49\n"
-              "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
-              "\n"
-              "missing.rec\n"
-              "Level: \n"
-              "Time: \n"
-              "Points: \n");
+              Native("runs/alias.rec\n"
+                     "Level: QWQUU001.LEV\n"
+                     "Time:      0:15,49\n"
+                     "Points: 102\n"
+                     "\n"
+                     "runs/good.rec\n"
+                     "Level: QWQUU001.LEV\n"
+                     "Time:      0:15,49\n"
+                     "Points: 102\n"
+                     "\n"
+                     "runs/nested/slow.REC\n"
+                     "Level: QWQUU001.LEV\n"
+                     "Time:      0:06,86\n"
+                     "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!\n"
+                     "\n"
+                     "runs/wrong.rec\n"
+                     "Level: qwquu001.lev\n"
+                     "Time:      0:15,49\n"
+                     "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+                     "\n"
+                     "missing.rec\n"
+                     "Level: \n"
+                     "Time: \n"
+                     "Points: \n"));
 }
 
+// A file name with a control character, and how tsv shows it. Windows names hold no C0 control,
+// but they may hold a C1 one.
+#ifdef _WIN32
+constexpr const char* kOddName = "odd\xC2\x9Bname.bin";
+constexpr const char* kOddNameInTsv = "odd\\xC2\\x9Bname.bin";
+#else
+constexpr const char* kOddName = "odd\tname.bin";
+constexpr const char* kOddNameInTsv = "odd\\x09name.bin";
+#endif
+
 TEST_F(JudgeProcessTest, TsvFormatHasOneEscapedRowPerRecording) {
-    // A file argument is judged as given, whatever its name: this one has no mark and a tab.
-    temp_.write("odd\tname.bin", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    // A file argument is judged as given, whatever its name: this one has no mark and a control.
+    temp_.write(kOddName, RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const ProcessResult result =
-        judge({"--format", "tsv", "runs/nested", "runs/good.rec", "runs/wrong.rec", "odd\tname.bin",
-               "runs/folder.rec/data.bin"});
+        judge({"--format", "tsv", Native("runs/nested"), Native("runs/good.rec"),
+               Native("runs/wrong.rec"), kOddName, Native("runs/folder.rec/data.bin")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
-              "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
-              "runs/nested/slow.REC\tQWQUU001.LEV\t0:06,86\t686\t\t\ttime outside window\n"
-              "runs/good.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
-              "runs/wrong.rec\tqwquu001.lev\t0:15,49\t1549\t\t\twrong level\n"
-              "odd\\x09name.bin\t\t\t\t\t\trefused\n"
-              "runs/folder.rec/data.bin\tQWQUU001.LEV\t1 apple\t\t1\t\ttime outside window\n");
+              NativeEscaped(
+                  "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
+                  "runs/nested/slow.REC\tQWQUU001.LEV\t0:06,86\t686\t\t\ttime outside window\n"
+                  "runs/good.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
+                  "runs/wrong.rec\tqwquu001.lev\t0:15,49\t1549\t\t\twrong level\n" +
+                  std::string(kOddNameInTsv) +
+                  "\t\t\t\t\t\trefused\n"
+                  "runs/folder.rec/data.bin\tQWQUU001.LEV\t1 apple\t\t1\t\ttime outside window\n"));
 }
 
 TEST_F(JudgeProcessTest, JsonFormatIsOneObjectPerLine) {
     const ProcessResult result =
-        judge({"--format=json", "runs/good.rec", "runs/wrong.rec", "runs/nested/slow.REC", "runs"});
+        judge({"--format=json", Native("runs/good.rec"), Native("runs/wrong.rec"),
+               Native("runs/nested/slow.REC"), "runs"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string good =
         R"({"path":"runs/good.rec","level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
         R"("apples":null,"points":102,"verdict":"scored"})";
     EXPECT_THAT(result.out,
-                ::testing::StartsWith(
+                ::testing::StartsWith(NativeEscaped(
                     good + "\n" +
                     R"({"path":"runs/wrong.rec","level":"qwquu001.lev","result":"0:15,49",)"
                     R"("hundredths":1549,"apples":null,"points":null,"verdict":"wrong level"})"
@@ -115,18 +137,19 @@ TEST_F(JudgeProcessTest, JsonFormatIsOneObjectPerLine) {
                     R"({"path":"runs/nested/slow.REC","level":"QWQUU001.LEV",)"
                     R"("result":"0:06,86","hundredths":686,"apples":null,"points":null,)"
                     R"("verdict":"time outside window"})"
-                    "\n"));
-    EXPECT_THAT(result.out, HasSubstr(R"({"path":"runs/alias.rec","level":"QWQUU001.LEV")"));
+                    "\n")));
+    EXPECT_THAT(result.out,
+                HasSubstr(NativeEscaped(R"({"path":"runs/alias.rec","level":"QWQUU001.LEV")")));
 }
 
 TEST_F(JudgeProcessTest, JsonRefusalHasNullFields) {
-    const ProcessResult result = judge({"--format", "json", "runs/notes.txt", "runs"});
+    const ProcessResult result = judge({"--format", "json", Native("runs/notes.txt"), "runs"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.out,
-                ::testing::StartsWith(R"({"path":"runs/notes.txt","level":null,"result":null,)"
-                                      R"("hundredths":null,"apples":null,"points":null,)"
-                                      R"("verdict":"refused"})"
-                                      "\n"));
+    EXPECT_THAT(result.out, ::testing::StartsWith(NativeEscaped(
+                                R"({"path":"runs/notes.txt","level":null,"result":null,)"
+                                R"("hundredths":null,"apples":null,"points":null,)"
+                                R"("verdict":"refused"})"
+                                "\n")));
 }
 
 TEST_F(JudgeProcessTest, EmptyFolderGivesNoRecords) {
@@ -149,6 +172,9 @@ TEST_F(JudgeProcessTest, EmptyFolderGivesNoRecords) {
 }
 
 TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16 text: no name holds a stray byte";
+#endif
     temp_.write("bad/run\xff.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     temp_.write("bad/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const ProcessResult result = judge({"--format", "tsv", "bad", "direct\xfe.rec"});
@@ -162,6 +188,9 @@ TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
 }
 
 TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no folder permissions to take away here; the library test covers this";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root; the library test covers this";
     }
@@ -171,6 +200,7 @@ TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.err, HasSubstr("runs/locked: cannot read folder"));
     EXPECT_THAT(result.out, HasSubstr("runs/good.rec\t"));
+#endif
 }
 
 TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
@@ -208,7 +238,11 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
 }
 
 TEST_F(JudgeProcessTest, OutputThatCannotBeWrittenIsAnError) {
-    const ProcessResult result = RunJudgeProcess({"runs"}, temp_.path(), "/dev/full");
+    const testing::ChildCommand command{.program = ZELVAN_JUDGE_EXE,
+                                        .arguments = {"runs"},
+                                        .workingFolder = temp_.path(),
+                                        .output = testing::ChildOutput::failing};
+    const testing::ChildResult result = testing::RunProgram(command);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_THAT(result.err, HasSubstr("the output could not be written"));
 }
@@ -220,6 +254,11 @@ TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
     EXPECT_EQ(result.out,
               "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
               "-x.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+}
+
+bool CodePageCarries(std::u16string_view text) {
+    const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
+    return codePage->widen(codePage->narrow(text)) == text;
 }
 
 // A raw C0 or DEL byte other than the format's own line ends and tabs, or a C1 control.
@@ -235,46 +274,68 @@ bool HasForeignControl(std::string_view text, std::string_view allowed) {
     return false;
 }
 
+// A file name that would clear a terminal's screen and turn on bold, and how the output shows it.
+// Windows names hold no C0 control (ESC), so there the same is done by C1's CSI alone.
+#ifdef _WIN32
+constexpr const char* kForgedName =
+    "\xC2\x9B"
+    "2J\xC2\x9B"
+    "1m.rec";
+constexpr const char* kForgedNameShown = "\\xC2\\x9B2J\\xC2\\x9B1m.rec";
+#else
+constexpr const char* kForgedName =
+    "\x1B[2J\xC2\x9B"
+    "1m.rec";
+constexpr const char* kForgedNameShown = "\\x1B[2J\\xC2\\x9B1m.rec";
+#endif
+
 // A competitor's recording names its level "X", a line feed and "Points: 15" (twelve bytes,
 // the whole name field), and file names carry ESC sequences and a C1 control: nothing of it
 // may reach the reader raw, and no line may be forged.
 TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
-    temp_.write(
-        "forged/\x1b[2J\xc2\x9b"
-        "1m.rec",
-        RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
+    temp_.write("forged/" + std::string(kForgedName), RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
+    const std::string shown = kForgedNameShown;
+    // The analysis opens the file by the code page's form of its name (the system's ANSI code
+    // page on Windows), which may lack the C1 control: then the file is found but reads empty.
+    const bool readable = CodePageCarries(u"\u009B");
     const struct {
         const char* format;
         const char* allowed;  // the format's own controls
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"text", "\n",
-         "forged/\\x1B[2J\\xC2\\x9B1m.rec\n"
-         "Level: X\\x0APoints: 15\n"
-         "Time:      0:15,49\n"
-         "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
-         "\n"
-         "forged/\\x1B]0;gone\\x07.rec\n"
-         "Level: \n"
-         "Time: \n"
-         "Points: \n"},
+         Native("forged/" + shown + "\n" +
+                (readable ? "Level: X\\x0APoints: 15\nTime:      0:15,49\n"
+                          : "Level: \nTime:             \n") +
+                "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+                "\n"
+                "forged/\\x1B]0;gone\\x07.rec\n"
+                "Level: \n"
+                "Time: \n"
+                "Points: \n")},
         {"tsv", "\t\n",
-         "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
-         "forged/\\x1B[2J\\xC2\\x9B1m.rec\tX\\x0APoints: 15\t0:15,49\t1549\t\t\twrong level\n"
-         "forged/\\x1B]0;gone\\x07.rec\t\t\t\t\t\trefused\n"},
+         NativeEscaped("path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
+                       "forged/" +
+                       shown +
+                       (readable ? "\tX\\x0APoints: 15\t0:15,49\t1549\t\t\twrong level\n"
+                                 : "\t\t\t\t\t\twrong level\n") +
+                       "forged/\\x1B]0;gone\\x07.rec\t\t\t\t\t\trefused\n")},
         {"csv", "\r\n",
-         "\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"
-         "forged/\\x1B[2J\\xC2\\x9B1m.rec,X\\x0APoints: 15,\"0:15,49\",1549,,,wrong level\r\n"
-         "forged/\\x1B]0;gone\\x07.rec,,,,,,refused\r\n"},
+         Native("\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"
+                "forged/" +
+                shown +
+                (readable ? ",X\\x0APoints: 15,\"0:15,49\",1549,,,wrong level\r\n"
+                          : ",,,,,,wrong level\r\n") +
+                "forged/\\x1B]0;gone\\x07.rec,,,,,,refused\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         const ProcessResult result =
-            judge({"--format", c.format, "forged", "forged/\x1b]0;gone\x07.rec"});
+            judge({"--format", c.format, "forged", Native("forged/\x1b]0;gone\x07.rec")});
         EXPECT_EQ(result.out, c.expected);
         EXPECT_FALSE(HasForeignControl(result.out, c.allowed));
-        EXPECT_EQ(result.err,
-                  "zelvan-judge: forged/\\x1B]0;gone\\x07.rec: no such file or folder\n");
+        EXPECT_EQ(result.err, Native("zelvan-judge: forged/\\x1B]0;gone\\x07.rec: no such file or "
+                                     "folder\n"));
     }
 }
 
@@ -283,26 +344,110 @@ TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
 TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) {
     // A link to itself: examining it fails (too many levels of links), even for root.
     temp_.makeLink("runs/self", "self");
+    const bool linked = std::filesystem::is_symlink(
+        std::filesystem::symlink_status(testing::Utf8Path(temp_.path() + "/runs/self")));
     const struct {
         const char* path;
         const char* err;
+        bool throughLink;
     } cases[] = {
-        {"missing.rec", "zelvan-judge: missing.rec: no such file or folder\n"},
-        {"runs/nothing/run.rec", "zelvan-judge: runs/nothing/run.rec: no such file or folder\n"},
-        {"runs/self/run.rec", "zelvan-judge: runs/self/run.rec: cannot examine: "},
-        {"runs/self", "zelvan-judge: runs/self: cannot examine: "},
+        {"missing.rec", "zelvan-judge: missing.rec: no such file or folder\n", false},
+        {"runs/nothing/run.rec", "zelvan-judge: runs/nothing/run.rec: no such file or folder\n",
+         false},
+        {"runs/self/run.rec", "zelvan-judge: runs/self/run.rec: cannot examine: ", true},
+        {"runs/self", "zelvan-judge: runs/self: cannot examine: ", true},
     };
     for (const auto& c : cases) {
+        if (c.throughLink && !linked) {
+            continue;
+        }
         SCOPED_TRACE(c.path);
-        const ProcessResult result = judge({"--format", "tsv", c.path, "runs/good.rec"});
+        const ProcessResult result =
+            judge({"--format", "tsv", Native(c.path), Native("runs/good.rec")});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_THAT(result.err, ::testing::StartsWith(c.err));
+        EXPECT_THAT(result.err, ::testing::StartsWith(Native(c.err)));
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
-        EXPECT_EQ(result.out, "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n" +
-                                  std::string(c.path) +
-                                  "\t\t\t\t\t\trefused\n"
-                                  "runs/good.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+        EXPECT_EQ(result.out,
+                  NativeEscaped("path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n" +
+                                std::string(c.path) +
+                                "\t\t\t\t\t\trefused\n"
+                                "runs/good.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"));
     }
+    if (!linked) {
+        GTEST_SKIP() << "no links can be made here (Wine makes none): the paths through a link "
+                        "to itself were not examined";
+    }
+}
+
+// Whether the system's code page carries `text` there and back: the readers open a recording
+// by the path's form in that code page (on Windows, the ANSI code page).
+// What each format writes for one recording named `path` that scored 102 in 0:15,49, or (when
+// not `readable`) that was found but could not be read by the code page's form of its path.
+std::string RecordOf(std::string_view format, const std::string& path, bool readable) {
+    if (format == "text") {
+        return Native(path) + "\n" +
+               (readable ? "Level: QWQUU001.LEV\nTime:      0:15,49\nPoints: 102\n"
+                         : "Level: \nTime:             \nPoints: ERROR: WRONG LEVEL! NO POINTS!\n");
+    }
+    if (format == "csv") {
+        return Native(path) + (readable ? ",QWQUU001.LEV,\"0:15,49\",1549,,102,scored\r\n"
+                                        : ",,,,,,wrong level\r\n");
+    }
+    if (format == "tsv") {
+        return NativeEscaped(path) + (readable ? "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
+                                               : "\t\t\t\t\t\twrong level\n");
+    }
+    return R"({"path":")" + NativeEscaped(path) + "\"," +
+           (readable ? R"("level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
+                       R"("apples":null,"points":102,"verdict":"scored"})"
+                     : R"("level":"","result":"","hundredths":null,"apples":null,)"
+                       R"("points":null,"verdict":"wrong level"})") +
+           "\n";
+}
+
+std::string HeaderOf(std::string_view format) {
+    std::string header;
+    AppendHeader({*ParseOutputFormat(format), false}, header);
+    return header;
+}
+
+// Names beyond ASCII are found in a folder, judged, and named right in every format, in UTF-8
+// whatever the system's code page. In the order of their UTF-8 bytes: z, é, ✓.
+TEST_F(JudgeProcessTest, FolderOfNamesBeyondAsciiIsJudgedAndNamedRight) {
+    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    for (const char* name : {"marks/\xC3\xA9.rec", "marks/\xE2\x9C\x93.rec", "marks/z.rec"}) {
+        temp_.write(name, bytes);
+    }
+    const bool checkMarkReadable = CodePageCarries(u"\u2713");
+    for (const char* format : {"text", "csv", "tsv", "json"}) {
+        SCOPED_TRACE(format);
+        const std::string blank = std::string_view(format) == "text" ? "\n" : "";
+        const ProcessResult result = judge({"--format", format, "marks"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, HeaderOf(format) + RecordOf(format, "marks/z.rec", true) + blank +
+                                  RecordOf(format, "marks/\xC3\xA9.rec", true) + blank +
+                                  RecordOf(format, "marks/\xE2\x9C\x93.rec", checkMarkReadable));
+    }
+}
+
+// Arguments reach the command as the system holds them (UTF-16 on Windows), not through a code
+// page that may lack a character of the name: each named file is found, and a missing one is
+// reported by its right name.
+TEST_F(JudgeProcessTest, NamedPathsBeyondAsciiAreFound) {
+    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    temp_.write("\xE2\x9C\x93.rec", bytes);
+    temp_.write("\xC3\xA9.rec", bytes);
+    const ProcessResult found = judge({"--format", "tsv", "\xE2\x9C\x93.rec", "\xC3\xA9.rec"});
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_EQ(found.err, "");
+    EXPECT_EQ(found.out, HeaderOf("tsv") +
+                             RecordOf("tsv", "\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")) +
+                             RecordOf("tsv", "\xC3\xA9.rec", true));
+
+    const ProcessResult missing = judge({"--format", "tsv", "gone\xE2\x9C\x93.rec"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "zelvan-judge: gone\xE2\x9C\x93.rec: no such file or folder\n");
 }
 
 }  // namespace

@@ -134,9 +134,19 @@ TEST(WindowsCodePageTest, ConvertsThroughTheGivenCodePage) {
     const WindowsCodePage utf8(CP_UTF8);
     EXPECT_EQ(utf8.narrow(u"\U0001F422"), "\xF0\x9F\x90\xA2");
     EXPECT_EQ(utf8.narrow(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
-    EXPECT_EQ(utf8.widen("\xE9x"), u"\uFFFDx");
     EXPECT_EQ(latin.narrow(u""), "");
     EXPECT_EQ(utf8.widen(""), u"");
+}
+
+bool RunsUnderWine() {
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+TEST(WindowsCodePageTest, AnIllFormedUtf8SequenceEndsAtTheNextCharacter) {
+    if (RunsUnderWine()) {
+        GTEST_SKIP() << "Wine's UTF-8 conversion swallows the character after a bad lead byte";
+    }
+    EXPECT_EQ(WindowsCodePage(CP_UTF8).widen("\xE9x"), u"\uFFFDx");
 }
 
 }  // namespace

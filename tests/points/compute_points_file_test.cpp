@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <future>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "platform/code_page.h"
 #include "recording/compute_points.h"
 #include "tests/points/block_bytes.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -73,22 +72,22 @@ TEST(ComputePoints, WhatCannotBeOpenedScoresZero) {
     EXPECT_EQ(ComputePoints(u"", codePage), u"0");
 }
 
-#if defined(__unix__)
-TEST(ComputePoints, AFifoScoresZeroWithoutBlocking) {
+TEST(ComputePoints, SpecialFilesScoreZeroWithoutBlocking) {
     const TempDir dir;
-    const auto fifo = dir.path() / "pipe.rec";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // Nobody ever writes to the FIFO, so a reader that opened it would wait for good: the call
-    // runs on a detached thread so that such a fault fails the test instead of hanging it.
-    auto done = std::make_shared<std::promise<std::u16string>>();
-    auto score = done->get_future();
-    std::thread([done, path = Utf16Path(fifo)] {
-        done->set_value(ComputePoints(path, Utf8CodePage()));
-    }).detach();
-    ASSERT_EQ(score.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(score.get(), u"0");
+    for (const testing::SpecialFile& special : testing::MakeSpecialFiles(dir.path())) {
+        SCOPED_TRACE(special.what);
+        // Some of these would make a reader that opened them wait for good (nobody writes to
+        // the FIFO, nobody types at the console): the call runs on a detached thread so that
+        // such a fault fails the test instead of hanging it.
+        auto done = std::make_shared<std::promise<std::u16string>>();
+        auto score = done->get_future();
+        std::thread([done, path = special.path.u16string()] {
+            done->set_value(ComputePoints(path, Utf8CodePage()));
+        }).detach();
+        ASSERT_EQ(score.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(score.get(), u"0");
+    }
 }
-#endif
 
 }  // namespace
 }  // namespace zelvan

@@ -17,11 +17,23 @@ constexpr bool kLongDoubleIsExtended = std::numeric_limits<long double>::digits 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr std::uint32_t kCap = 150;
 
+constexpr double kInverse273 = 1.0 / 273.0;
+constexpr double kInverse98 = 1.0 / 98.0;
+
+// x87 code may keep the value of a double expression in an 80-bit register, wider than any
+// double: the tests' own expressions (h * 273.0 / 62500.0) would then feed the hardware another
+// number than the arithmetic under test receives as its double argument. A trip through memory
+// makes every input the double itself.
+double AsDouble(double value) {
+    volatile double stored = value;
+    return stored;
+}
+
 // The hardware versions. Every intermediate goes through a volatile so that the compiler can
 // neither fold constants at another precision nor fuse the products.
 std::int32_t HardwareHundredths(double time) {
     volatile long double scaled = static_cast<long double>(time) * 62500.0L;
-    volatile long double total = scaled * static_cast<long double>(1.0 / 273.0);
+    volatile long double total = scaled * static_cast<long double>(AsDouble(kInverse273));
     const long double value = total;
     if (!(std::fabs(value) < 0x1p63L)) {  // the conversion would give the indefinite integer
         return 0;
@@ -31,7 +43,8 @@ std::int32_t HardwareHundredths(double time) {
 }
 
 double HardwareScale(std::uint32_t b, double factor) {
-    volatile long double scale = static_cast<long double>(b) * static_cast<long double>(1.0 / 98.0);
+    volatile long double scale =
+        static_cast<long double>(b) * static_cast<long double>(AsDouble(kInverse98));
     volatile long double product = scale * static_cast<long double>(factor);
     volatile double stored = static_cast<double>(product);
     return stored;
@@ -70,7 +83,8 @@ class CrossCheck : public ::testing::Test {
             GTEST_SKIP() << "long double is not the 80-bit format here";
         }
     }
-    void checkTime(double time) {
+    void checkTime(double given) {
+        const double time = AsDouble(given);
         const std::int32_t expected = HardwareHundredths(time);
         const std::int32_t actual = HundredthsFromTime(time);
         if (expected != actual) {
@@ -80,7 +94,8 @@ class CrossCheck : public ::testing::Test {
         }
         ++checked_;
     }
-    void checkScale(std::uint32_t b, double factor) {
+    void checkScale(std::uint32_t b, double given) {
+        const double factor = AsDouble(given);
         const double expected = HardwareScale(b, factor);
         const double actual = ScaleFactor(b, factor);
         if (!SameDouble(expected, actual)) {
@@ -91,7 +106,8 @@ class CrossCheck : public ::testing::Test {
         checkSquare(factor);
         ++checked_;
     }
-    void checkSquare(double factor) {
+    void checkSquare(double given) {
+        const double factor = AsDouble(given);
         if (std::isnan(factor)) {
             return;
         }

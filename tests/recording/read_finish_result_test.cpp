@@ -1,15 +1,15 @@
 #include "recording/read_finish_result.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "recording_bytes.h"
+#include "tests/support/special_files.h"
 
 namespace zelvan {
 namespace {
@@ -191,20 +191,17 @@ TEST(ReadFinishResult, FinishTimeConvertsToHundredthsThroughAFile) {
 
 TEST(ReadFinishResult, WhatCannotBeOpenedGivesTheEmptyResult) {
     test::TempFolder folder;
-    const auto fifo = folder.path() / "pipe.rec";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const struct {
-        const char* name;
-        std::string path;
-    } cases[] = {
-        {"folder", folder.path().string()},
-        {"missing file", (folder.path() / "missing.rec").string()},
-        {"FIFO with no writer (must not block)", fifo.string()},
+    std::vector<testing::SpecialFile> cases = {
+        {"folder", folder.path()},
+        {"missing file", folder.path() / "missing.rec"},
         {"empty path", ""},
     };
+    for (testing::SpecialFile& special : testing::MakeSpecialFiles(folder.path())) {
+        cases.push_back(std::move(special));
+    }
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadFinishResult(c.path), RunResult{});
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadFinishResult(c.path.string()), RunResult{});
     }
 }
 

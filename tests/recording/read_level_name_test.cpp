@@ -1,15 +1,15 @@
 #include "recording/read_level_name.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "recording_bytes.h"
+#include "tests/support/special_files.h"
 
 namespace zelvan {
 namespace {
@@ -95,26 +95,23 @@ TEST(ReadLevelName, HeaderCutShortAtEveryLength) {
 TEST(ReadLevelName, OpensTheFileByThePathsEightBitForm) {
     test::TempFolder folder;
     const auto file = folder.write("r\xC3\xA9play.rec", HeaderWithName("QWQUU001.LEV"));
-    EXPECT_EQ(ReadLevelName(file.u16string(), Utf8CodePage()), u"QWQUU001.LEV");
+    EXPECT_EQ(ReadLevelName(testing::Utf16Path(file), *ReadSystemCodePage()), u"QWQUU001.LEV");
 }
 
 TEST(ReadLevelName, WhatCannotBeOpenedGivesTheEmptyName) {
     test::TempFolder folder;
-    const auto fifo = folder.path() / "pipe.rec";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto missing = folder.path() / "missing.rec";
-    const struct {
-        const char* name;
-        std::u16string path;
-    } cases[] = {
-        {"folder", folder.path().u16string()},
-        {"missing file", missing.u16string()},
-        {"FIFO with no writer (must not block)", fifo.u16string()},
-        {"empty path", u""},
+    std::vector<testing::SpecialFile> cases = {
+        {"folder", folder.path()},
+        {"missing file", missing},
+        {"empty path", ""},
     };
+    for (testing::SpecialFile& special : testing::MakeSpecialFiles(folder.path())) {
+        cases.push_back(std::move(special));
+    }
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadLevelName(c.path, Utf8CodePage()), u"");
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadLevelName(c.path.u16string(), Utf8CodePage()), u"");
     }
 }
 

@@ -1,0 +1,21 @@
+# cmake -DOBJDUMP=... -DPROGRAM=... -P CheckWindowsImports.cmake
+# Fails unless every DLL that PROGRAM imports is one that Windows itself ships, so that the
+# program runs as a single file: no compiler runtime (libstdc++, libgcc, winpthread) beside it.
+execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}" OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+set(foreign "")
+foreach(import IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${import}")
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll MATCHES "^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|shlwapi|uxtheme|ws2_32|msvcrt|ucrtbase|api-ms-win-.*)\\.dll$")
+    list(APPEND foreign "${dll}")
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${PROGRAM} needs DLLs that Windows does not ship: ${foreign}")
+endif()
+list(LENGTH imports count)
+message(STATUS "${PROGRAM} imports only system DLLs (${count})")

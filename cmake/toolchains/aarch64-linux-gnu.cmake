@@ -1,0 +1,17 @@
+# 64-bit Arm Linux with Debian's g++-aarch64-linux-gnu; programs and tests run under
+# qemu-aarch64, which finds the target's C library through -L. Here long double is a 128-bit
+# format, so nothing of the x87 unit's 80-bit format is available to lean on.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+include("${CMAKE_CURRENT_LIST_DIR}/host-header-packages.cmake")
+
+find_program(ZELVAN_QEMU_AARCH64 qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ZELVAN_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
