@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             zelvan::MemoryByteSource events(bytes, asLaidOut
                                                        ? zelvan::testing::LayoutFor(bytes).holes
                                                        : std::vector<zelvan::ByteRange>{});
-            zelvan::recording::RecordingStream stream(
-                events,
-                asLaidOut ? layout.chunkSize : zelvan::recording::RecordingStream::kBufferSize);
+            zelvan::recording::RecordingStream stream(events,
+                                                      asLaidOut ? layout.chunkSize : size + 1);
             const zelvan::recording::EventScan scan =
                 zelvan::recording::ScanEvents(stream, eventCount, instructions);
             if (std::bit_cast<std::uint64_t>(scan.finishTime) !=
