@@ -27,14 +27,18 @@
 #include <vector>
 
 #include "analysis/analyze_replay.h"
+#include "bench/support/plain_read.h"
 #include "platform/code_page.h"
 #include "recording/read_finish_result.h"
 #include "results/run_result.h"
 
 namespace {
 
+using zelvan::bench::BestTime;
+using zelvan::bench::PlainRead;
+
 constexpr std::size_t kMiB = 1024 * 1024;
-constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::size_t kReadSize = zelvan::bench::kPlainReadSize;
 constexpr std::size_t kHeaderAndCount = 40;  // a header with no frames, then eventCount
 
 // Which events fill the file. A stream of ordinary events has no event of type 0 at all; the
@@ -145,41 +149,6 @@ void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kin
         written += n;
     }
     std::fclose(out);
-}
-
-// The buffer starts on a cache line, as the scan's does: a copy into one that starts 16 bytes
-// past it is about a fifth slower, which would flatter the ratio.
-struct alignas(64) ReadBuffer {
-    std::array<char, kReadSize> bytes;
-};
-
-std::uint64_t PlainRead(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const auto buffer = std::make_unique_for_overwrite<ReadBuffer>();
-    std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer->bytes.data(), kReadSize)) > 0;) {
-        total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer->bytes[0]);
-    }
-    ::close(fd);
-    return total;
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Best of `rounds` runs, in seconds of this thread's CPU time (user and system, so the copying
-// done by read() counts): on a shared machine wall time mostly measures the neighbours.
-double BestTime(int rounds, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const double start = ThreadSeconds();
-        work();
-        best = std::min(best, ThreadSeconds() - start);
-    }
-    return best;
 }
 
 double WallSeconds(const std::function<void()>& work) {
