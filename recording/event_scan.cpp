@@ -24,7 +24,7 @@ constexpr double kNoFinish = -1.0;
 constexpr std::size_t kTimeOffset = 0;
 constexpr std::size_t kDetailOffset = 8;
 constexpr std::size_t kTypeOffset = 12;
-// Events whose types are tested together, without a branch per event.
+// Events looked at together, with no branch on what they hold.
 constexpr std::size_t kGroupEvents = 16;
 
 // The event variables keep their values from one event to the next, and a read that stops
@@ -84,153 +84,238 @@ void ApplyEvent(const HeldEvent& held, EventScan& scan) {
     ApplyEvent(std::bit_cast<double>(held.timeBits), held.type, scan);
 }
 
-// Bit i set when event i of a group is of type 0.
-unsigned TypeZeroMask(const std::byte* events) {
-#if defined(ZELVAN_EVENT_SCAN_SSE2)
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < kGroupEvents; i += 4) {
-        const std::byte* at = events + i * kEventSize;
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kEventSize));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * kEventSize));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 3 * kEventSize));
-        // The fourth 32-bit lane of each of the four events, side by side.
-        const __m128i types =
-            _mm_unpackhi_epi64(_mm_unpackhi_epi32(a, b), _mm_unpackhi_epi32(c, d));
-        const int zero =
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(types, _mm_setzero_si128())));
-        mask |= static_cast<unsigned>(zero) << i;
-    }
-    return mask;
-#else
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < kGroupEvents; ++i) {
-        mask |= static_cast<unsigned>(TypeAt(events + i * kEventSize) == 0) << i;
-    }
-    return mask;
-#endif
-}
+// Equality with one time as equality of bits: a time equals it when its bits, masked, are
+// `bits`. +0 and -0 differ only in the sign bit, which the mask drops when that time is a zero.
+// A NaN is the one exception, left to the caller: bits can match it, though nothing equals it.
+struct TimeMatch {
+    std::uint64_t mask;
+    std::uint64_t bits;
 
-// The rule over a run of events comes down to this: each event of type 0 counts, and the
-// finish is the time of the last of them if every event after it has an equal time (a NaN time
-// fails, as it equals nothing); without an event of type 0 the finish stays as it was if every
-// event has a time equal to it, and is -1.0 otherwise. While there is no finish, only events of
-// type 0 can change anything: an event at another time sets -1.0 again, and one at -1.0 keeps
-// it. So a group is one pass over its types, and its times are looked at only when it holds an
-// event of type 0 or while a finish stands.
-void ApplyGroup(const std::byte* events, EventScan& scan) {
-    const unsigned typeZero = TypeZeroMask(events);
-    std::size_t next = 0;
-    double finish = scan.finishTime;
-    if (typeZero != 0) {
-        scan.typeZeroCount += std::popcount(typeZero);
-        const auto last = static_cast<std::size_t>(std::bit_width(typeZero)) - 1;
-        finish = TimeAt(events + last * kEventSize);
-        next = last + 1;
-    } else if (finish == kNoFinish) {
-        return;
+    static TimeMatch For(double time) {
+        if (time == 0.0) {
+            return {~kSignBit, 0};
+        }
+        return {~std::uint64_t{0}, std::bit_cast<std::uint64_t>(time)};
     }
-    // A NaN finish equals nothing, not even itself. Usually the first event that can undo the
-    // finish does, or the finish is the group's last event, so the loop stops early.
-    bool equal = finish == finish;
-    for (std::size_t i = next; equal && i < kGroupEvents; ++i) {
-        equal = TimeAt(events + i * kEventSize) == finish;
-    }
-    scan.finishTime = equal ? finish : kNoFinish;
-}
+    bool dropsSign() const { return mask != ~std::uint64_t{0}; }
+    bool matches(std::uint64_t timeBits) const { return (timeBits & mask) == bits; }
 
-// The first of `groups` groups that holds an event of type 0, or `groups`: the search that a file
-// without a finish spends all its time in, so it must cost well under a cycle per event to keep
-// the scan at read speed. Comparing whole events with zero, lane by lane, and keeping the type
-// lane does that where vector instructions exist; one comparison per type does not quite.
-[[maybe_unused]] std::size_t FindTypeZeroPortable(const std::byte* bytes, std::size_t groups) {
+    static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+};
+
+// What a search of whole groups of events finds, their times matched against the last one.
+struct GroupsFound {
+    std::int64_t typeZeroCount = 0;
+    // 1 + the index of the last group that holds an event of type 0, or 0 for none.
+    std::size_t lastWithTypeZero = 0;
+    // 1 + the index of the last group that holds a time the last one does not match, or 0.
+    std::size_t lastWithOtherTime = 0;
+};
+
+// The vector searches count in 32-bit lanes, which this many groups cannot overflow.
+constexpr std::size_t kGroupsPerSearch = std::size_t{1} << 24;
+
+// Every search gives the same result; they differ in how many events one instruction handles.
+GroupsFound SearchGroupsPortable(const std::byte* bytes, std::size_t groups, TimeMatch last) {
+    GroupsFound found;
     for (std::size_t group = 0; group < groups; ++group) {
-        unsigned any = 0;
+        unsigned typeZero = 0;
+        unsigned matching = 0;
         for (std::size_t i = 0; i < kGroupEvents; ++i) {
-            any |=
-                static_cast<unsigned>(TypeAt(bytes + (group * kGroupEvents + i) * kEventSize) == 0);
+            const std::byte* event = bytes + (group * kGroupEvents + i) * kEventSize;
+            typeZero += TypeAt(event) == 0 ? 1u : 0u;
+            matching +=
+                last.matches(LoadLittleEndian<std::uint64_t>(event + kTimeOffset)) ? 1u : 0u;
         }
-        if (any != 0) {
-            return group;
-        }
+        found.typeZeroCount += typeZero;
+        found.lastWithTypeZero = typeZero != 0 ? group + 1 : found.lastWithTypeZero;
+        found.lastWithOtherTime = matching != kGroupEvents ? group + 1 : found.lastWithOtherTime;
     }
-    return groups;
+    return found;
 }
 
 #if defined(ZELVAN_EVENT_SCAN_SSE2)
-static_assert(std::endian::native == std::endian::little && kTypeOffset == 12,
-              "the type is an event's fourth 32-bit lane");
+static_assert(std::endian::native == std::endian::little && kTimeOffset == 0 && kTypeOffset == 12,
+              "an event is its time's two 32-bit lanes, its detail, then its type");
 
-std::size_t FindTypeZeroSse2(const std::byte* bytes, std::size_t groups) {
-    const __m128i zero = _mm_setzero_si128();
-    for (std::size_t group = 0; group < groups; ++group) {
-        const std::byte* events = bytes + group * kGroupEvents * kEventSize;
-        __m128i equal = zero;
+// The vector searches see an event as four 32-bit lanes: the time's low and high halves, the
+// detail and the type. One comparison of all four with [time bits, anything, 0] marks matching
+// halves and a type of 0 alike, and a count of marks per lane tells both things about a group
+// at once: it holds a time that does not match when a time lane gained less than one mark per
+// event, and an event of type 0 when the type lane gained any. Nothing branches on an event and
+// nothing looks at one alone, so what the events hold cannot change the cost.
+//
+// The halves of the pattern and of the mask that one event is compared with: the time, then
+// the detail (anything) and the type (0).
+struct EventPattern {
+    long long time;
+    long long detailAndType;
+};
+
+EventPattern PatternOf(TimeMatch last) {
+    return {static_cast<long long>(last.bits), 0};
+}
+
+EventPattern MaskOf(TimeMatch last) {
+    return {static_cast<long long>(last.mask), static_cast<long long>(0xFFFFFFFF00000000u)};
+}
+
+template <bool kDropSign>
+GroupsFound SearchGroupsSse2(const std::byte* bytes, std::size_t groups, TimeMatch last) {
+    const EventPattern eventMask = MaskOf(last);
+    const EventPattern eventPattern = PatternOf(last);
+    const __m128i mask = _mm_set_epi64x(eventMask.detailAndType, eventMask.time);
+    const __m128i pattern = _mm_set_epi64x(eventPattern.detailAndType, eventPattern.time);
+    // What the lanes gain in a group of matching times only and no event of type 0.
+    const __m128i unchanged = _mm_setr_epi32(kGroupEvents, kGroupEvents, 0, 0);
+    __m128i count = _mm_setzero_si128();
+    __m128i lastFound = _mm_setzero_si128();
+    __m128i group = _mm_setzero_si128();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::byte* events = bytes + g * kGroupEvents * kEventSize;
+        group = _mm_add_epi32(group, _mm_set1_epi32(1));
+        __m128i marks[kGroupEvents];
         for (std::size_t i = 0; i < kGroupEvents; ++i) {
-            const __m128i event =
+            __m128i event =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(events + i * kEventSize));
-            equal = _mm_or_si128(equal, _mm_cmpeq_epi32(event, zero));
+            if constexpr (kDropSign) {
+                event = _mm_and_si128(event, mask);
+            }
+            marks[i] = _mm_cmpeq_epi32(event, pattern);
         }
-        if ((_mm_movemask_ps(_mm_castsi128_ps(equal)) & 0x8) != 0) {
-            return group;
+        // Summed as a tree rather than a chain, so that the additions run side by side.
+        for (std::size_t width = kGroupEvents / 2; width != 0; width /= 2) {
+            for (std::size_t i = 0; i < width; ++i) {
+                marks[i] = _mm_add_epi32(marks[i], marks[i + width]);
+            }
         }
+        const __m128i gained = _mm_sub_epi32(_mm_setzero_si128(), marks[0]);  // marks are -1
+        count = _mm_add_epi32(count, gained);
+        const __m128i same = _mm_cmpeq_epi32(gained, unchanged);
+        lastFound = _mm_or_si128(_mm_and_si128(same, lastFound), _mm_andnot_si128(same, group));
     }
-    return groups;
+    alignas(16) std::uint32_t counts[4];
+    alignas(16) std::uint32_t lasts[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(counts), count);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lasts), lastFound);
+    return {counts[3], lasts[3], std::max(lasts[0], lasts[1])};
 }
 #endif
 
 #if defined(ZELVAN_EVENT_SCAN_AVX2)
-// Two events per instruction, on processors that have them.
-__attribute__((target("avx2"))) std::size_t FindTypeZeroAvx2(const std::byte* bytes,
-                                                             std::size_t groups) {
-    const __m256i zero = _mm256_setzero_si256();
-    for (std::size_t group = 0; group < groups; ++group) {
-        const std::byte* events = bytes + group * kGroupEvents * kEventSize;
-        __m256i equal = zero;
-        for (std::size_t i = 0; i < kGroupEvents; i += 2) {
-            const __m256i pair =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(events + i * kEventSize));
-            equal = _mm256_or_si256(equal, _mm256_cmpeq_epi32(pair, zero));
+#define ZELVAN_AVX2 __attribute__((target("avx2")))
+
+// Two events per register, one in each 128-bit half, as in the SSE2 search.
+template <bool kDropSign>
+ZELVAN_AVX2 GroupsFound SearchGroupsAvx2(const std::byte* bytes, std::size_t groups,
+                                         TimeMatch last) {
+    const EventPattern eventMask = MaskOf(last);
+    const EventPattern eventPattern = PatternOf(last);
+    const __m256i mask = _mm256_set_epi64x(eventMask.detailAndType, eventMask.time,
+                                           eventMask.detailAndType, eventMask.time);
+    const __m256i pattern = _mm256_set_epi64x(eventPattern.detailAndType, eventPattern.time,
+                                              eventPattern.detailAndType, eventPattern.time);
+    constexpr int kPerHalf = kGroupEvents / 2;
+    const __m256i unchanged = _mm256_setr_epi32(kPerHalf, kPerHalf, 0, 0, kPerHalf, kPerHalf, 0, 0);
+    __m256i count = _mm256_setzero_si256();
+    __m256i lastFound = _mm256_setzero_si256();
+    __m256i group = _mm256_setzero_si256();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::byte* events = bytes + g * kGroupEvents * kEventSize;
+        group = _mm256_add_epi32(group, _mm256_set1_epi32(1));
+        __m256i marks[kGroupEvents / 2];
+        for (std::size_t i = 0; i < kGroupEvents / 2; ++i) {
+            __m256i pair =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(events + 2 * i * kEventSize));
+            if constexpr (kDropSign) {
+                pair = _mm256_and_si256(pair, mask);
+            }
+            marks[i] = _mm256_cmpeq_epi32(pair, pattern);
         }
-        if ((_mm256_movemask_ps(_mm256_castsi256_ps(equal)) & 0x88) != 0) {
-            return group;
+        for (std::size_t width = kGroupEvents / 4; width != 0; width /= 2) {
+            for (std::size_t i = 0; i < width; ++i) {
+                marks[i] = _mm256_add_epi32(marks[i], marks[i + width]);
+            }
         }
+        const __m256i gained = _mm256_sub_epi32(_mm256_setzero_si256(), marks[0]);
+        count = _mm256_add_epi32(count, gained);
+        const __m256i same = _mm256_cmpeq_epi32(gained, unchanged);
+        // The group number only grows, so the largest is the last.
+        lastFound = _mm256_max_epu32(lastFound, _mm256_andnot_si256(same, group));
     }
-    return groups;
+    alignas(32) std::uint32_t counts[8];
+    alignas(32) std::uint32_t lasts[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(counts), count);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lasts), lastFound);
+    return {std::int64_t{counts[3]} + counts[7], std::max(lasts[3], lasts[7]),
+            std::max({lasts[0], lasts[1], lasts[4], lasts[5]})};
 }
 #endif
 
-using TypeZeroSearch = std::size_t (*)(const std::byte* bytes, std::size_t groups);
+using GroupSearch = GroupsFound (*)(const std::byte* bytes, std::size_t groups, TimeMatch last);
 
-TypeZeroSearch FastestTypeZeroSearch() {
+// The time comparison with a zero needs one more instruction per event, so it gets a loop of
+// its own rather than a branch per event.
+template <GroupsFound (*kSearch)(const std::byte*, std::size_t, TimeMatch),
+          GroupsFound (*kSearchDroppingSign)(const std::byte*, std::size_t, TimeMatch)>
+GroupsFound SearchEither(const std::byte* bytes, std::size_t groups, TimeMatch last) {
+    return last.dropsSign() ? kSearchDroppingSign(bytes, groups, last)
+                            : kSearch(bytes, groups, last);
+}
+
+GroupSearch SearchFor(ScanInstructions instructions) {
+    switch (instructions) {
 #if defined(ZELVAN_EVENT_SCAN_AVX2)
-    if (__builtin_cpu_supports("avx2")) {
-        return FindTypeZeroAvx2;
-    }
+        case ScanInstructions::kAvx2:
+            return SearchEither<SearchGroupsAvx2<false>, SearchGroupsAvx2<true>>;
 #endif
 #if defined(ZELVAN_EVENT_SCAN_SSE2)
-    return FindTypeZeroSse2;
-#else
-    return FindTypeZeroPortable;
+        case ScanInstructions::kSse2:
+            return SearchEither<SearchGroupsSse2<false>, SearchGroupsSse2<true>>;
 #endif
+        case ScanInstructions::kPortable:
+            return SearchGroupsPortable;
+        default:
+            return SearchFor(AvailableScanInstructions().front());
+    }
+}
+
+// Applies `groups` whole groups of events at `bytes`. The rule over them comes down to the
+// last event of type 0 and the times after it: the finish is that event's time if every later
+// time equals it (a NaN equals nothing), and -1.0 otherwise; with no event of type 0 a finish
+// stays only if every time equals it. Numeric equality is an equivalence on the times that are
+// not NaN (+0 and -0 are one number), so every later time equals that event's exactly when
+// they all equal the last event's time, which is known before the search starts. The search
+// then says where the last event of type 0 can be, one group, and that group alone is
+// applied event by event.
+void ApplyGroups(const std::byte* bytes, std::size_t groups, GroupSearch search, EventScan& scan) {
+    const double last = TimeAt(bytes + (groups * kGroupEvents - 1) * kEventSize);
+    const GroupsFound found = search(bytes, groups, TimeMatch::For(last));
+    scan.typeZeroCount += found.typeZeroCount;
+    if (found.lastWithTypeZero != 0 && found.lastWithOtherTime <= found.lastWithTypeZero) {
+        // Every event after that group matches the last time; a NaN matches by its bits alone,
+        // which the comparison below, a numeric one, undoes.
+        EventScan group;
+        const std::byte* events = bytes + (found.lastWithTypeZero - 1) * kGroupEvents * kEventSize;
+        for (std::size_t i = 0; i < kGroupEvents; ++i) {
+            ApplyEvent(TimeAt(events + i * kEventSize), TypeAt(events + i * kEventSize), group);
+        }
+        scan.finishTime = group.finishTime == last ? group.finishTime : kNoFinish;
+    } else if (found.lastWithTypeZero != 0 || found.lastWithOtherTime != 0 ||
+               !(scan.finishTime == last)) {
+        scan.finishTime = kNoFinish;
+    }
 }
 
 // Applies the `count` whole events at the start of `bytes`, and returns the last as held.
 HeldEvent WalkEvents(const std::byte* bytes, std::size_t count, EventScan& scan,
-                     TypeZeroSearch findTypeZero) {
-    std::size_t i = 0;
-    while (i + kGroupEvents <= count) {
-        if (scan.finishTime == kNoFinish) {
-            // Without a finish, a group without an event of type 0 changes nothing.
-            i += kGroupEvents * findTypeZero(bytes + i * kEventSize, (count - i) / kGroupEvents);
-            if (i + kGroupEvents > count) {
-                break;
-            }
-        }
-        ApplyGroup(bytes + i * kEventSize, scan);
-        i += kGroupEvents;
+                     GroupSearch search) {
+    const std::size_t groups = count / kGroupEvents;
+    for (std::size_t done = 0; done < groups; done += kGroupsPerSearch) {
+        ApplyGroups(bytes + done * kGroupEvents * kEventSize,
+                    std::min(kGroupsPerSearch, groups - done), search, scan);
     }
-    for (; i < count; ++i) {
+    for (std::size_t i = groups * kGroupEvents; i < count; ++i) {
         const std::byte* event = bytes + i * kEventSize;
         ApplyEvent(TimeAt(event), TypeAt(event), scan);
     }
@@ -250,11 +335,26 @@ void ApplyZeroEvents(std::uint64_t count, HeldEvent& held, EventScan& scan) {
 
 }  // namespace
 
-EventScan ScanEvents(RecordingStream& stream, std::uint32_t eventCount) {
+std::vector<ScanInstructions> AvailableScanInstructions() {
+    std::vector<ScanInstructions> available;
+#if defined(ZELVAN_EVENT_SCAN_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        available.push_back(ScanInstructions::kAvx2);
+    }
+#endif
+#if defined(ZELVAN_EVENT_SCAN_SSE2)
+    available.push_back(ScanInstructions::kSse2);
+#endif
+    available.push_back(ScanInstructions::kPortable);
+    return available;
+}
+
+EventScan ScanEvents(RecordingStream& stream, std::uint32_t eventCount,
+                     ScanInstructions instructions) {
     EventScan scan;
     HeldEvent held;
     std::uint64_t remaining = eventCount;
-    const TypeZeroSearch findTypeZero = FastestTypeZeroSearch();
+    const GroupSearch search = SearchFor(instructions);
     // One event of the rule, from the bytes that its reads stored.
     const auto applyStored = [&](std::span<const std::byte> stored) {
         StoreEventBytes(held, stored);
@@ -276,7 +376,7 @@ EventScan ScanEvents(RecordingStream& stream, std::uint32_t eventCount) {
         const auto whole =
             static_cast<std::size_t>(std::min<std::uint64_t>(remaining, bytes.size() / kEventSize));
         if (whole != 0) {
-            held = WalkEvents(bytes.data(), whole, scan, findTypeZero);
+            held = WalkEvents(bytes.data(), whole, scan, search);
             stream.consume(whole * kEventSize);
             remaining -= whole;
             continue;

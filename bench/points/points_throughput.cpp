@@ -26,13 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/plain_read.h"
 #include "platform/code_page.h"
 #include "recording/compute_points.h"
 
 namespace {
 
+using zelvan::bench::BestTime;
+using zelvan::bench::PlainRead;
+
 constexpr std::size_t kMiB = 1024 * 1024;
-constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::size_t kReadSize = zelvan::bench::kPlainReadSize;
 // The scorer's own read size (16 blocks times 1024). Plain read() in reads of this size is shown
 // too: part of the scorer's lead over the 256 KiB reads is just its fewer system calls.
 constexpr std::size_t kScorerReadSize = 30 * 16 * 1024;
@@ -109,47 +113,9 @@ void WriteFile(const std::filesystem::path& path, std::size_t size, FirstBytes k
     std::fclose(out);
 }
 
-// The buffer starts on a cache line, as the scorer's does: the copy into one that starts 16 bytes
-// past it (a plain heap allocation of this size) is about a fifth slower, which would flatter
-// the ratio.
-template <std::size_t kSize>
-struct alignas(64) ReadBuffer {
-    std::array<char, kSize> bytes;
-};
-
-template <std::size_t kSize = kReadSize>
-std::uint64_t PlainRead(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const auto buffer = std::make_unique_for_overwrite<ReadBuffer<kSize>>();
-    std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer->bytes.data(), kSize)) > 0;) {
-        total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer->bytes[0]);
-    }
-    ::close(fd);
-    return total;
-}
-
 std::u16string Score(const std::filesystem::path& path) {
     return zelvan::ComputePoints(zelvan::Utf8CodePage().widen(path.string()),
                                  zelvan::Utf8CodePage());
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Best of `rounds` runs, in seconds of this thread's CPU time (user and system, so the copying
-// done by read() counts): on a shared machine wall time mostly measures the neighbours.
-double BestTime(int rounds, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const double start = ThreadSeconds();
-        work();
-        best = std::min(best, ThreadSeconds() - start);
-    }
-    return best;
 }
 
 // Peak resident memory, in KiB, of a fresh process that scores `path`.

@@ -20,28 +20,38 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/analyze_replay.h"
+#include "bench/support/plain_read.h"
 #include "platform/code_page.h"
 #include "recording/read_finish_result.h"
 #include "results/run_result.h"
 
 namespace {
 
+using zelvan::bench::BestTime;
+using zelvan::bench::PlainRead;
+
 constexpr std::size_t kMiB = 1024 * 1024;
-constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::size_t kReadSize = zelvan::bench::kPlainReadSize;
 constexpr std::size_t kHeaderAndCount = 40;  // a header with no frames, then eventCount
 
-// Which events fill the file. The scan's work differs: a stream of ordinary events has no event
-// of type 0 at all; the others make it look at times in every group of events.
+// Which events fill the file. A stream of ordinary events has no event of type 0 at all; the
+// others make the scan look at times too, and the last four are built against a scan that
+// branches on what it finds: where each group of 16 events ends up (finish, no finish, kept,
+// undone) changes from one group to the next, or at the last event of every group.
 enum class Events {
-    NoTypeZero,   // every event of type 7: no finish, nothing counted
-    AllTypeZero,  // every event of type 0 at one time: a finish that every event renews
-    Mixed,        // random types, one in 16 of type 0, random times: the finish comes and goes
+    NoTypeZero,        // every event of type 7: no finish, nothing counted
+    AllTypeZero,       // every event of type 0 at one time: a finish that every event renews
+    Mixed,             // random types, one in 16 of type 0, random times: the finish comes and goes
+    EveryOther,        // type 0 every other event, times +0.0 and -0.0: all equal, so it stands
+    UndoneAtGroupEnd,  // a finish at every event but each 16th, which is of type 3 at a NaN time
+    HalfRandom,  // random: half of type 0, most at one time, the rest NaN, +0.0, -0.0, another
 };
 
 struct EventsText {
@@ -52,6 +62,9 @@ constexpr EventsText kEventsTexts[] = {
     {Events::NoTypeZero, "every event of type 7"},
     {Events::AllTypeZero, "every event of type 0 at one time"},
     {Events::Mixed, "random types (1 in 16 of type 0) and times"},
+    {Events::EveryOther, "type 0 every other event, every third time -0.0, the others +0.0"},
+    {Events::UndoneAtGroupEnd, "a finish undone by every 16th event (type 3, NaN time)"},
+    {Events::HalfRandom, "random: half of type 0, 3 in 4 at one time, else NaN, +0.0, -0.0, 1.0"},
 };
 
 void PutU32(unsigned char* at, std::uint32_t value) {
@@ -76,6 +89,37 @@ std::vector<unsigned char> HeaderBytes(std::uint32_t eventCount) {
     return header;
 }
 
+struct TimeAndType {
+    double time;
+    std::uint32_t type;
+};
+
+// Event `index` of the list, from one random number of 64 bits.
+TimeAndType EventFor(Events kind, std::uint64_t index, std::uint64_t random) {
+    switch (kind) {
+        case Events::NoTypeZero:
+            return {static_cast<double>(random % 100000) / 64.0, 7};
+        case Events::AllTypeZero:
+            return {6.77, 0};
+        case Events::Mixed:
+            return {
+                static_cast<double>(random % 4),
+                (random >> 8) % 16 == 0 ? 0 : static_cast<std::uint32_t>(1 + (random >> 16) % 9)};
+        case Events::EveryOther:
+            return {index % 3 == 0 ? -0.0 : 0.0, index % 2 == 0 ? 0u : 5u};
+        case Events::UndoneAtGroupEnd:
+            return index % 16 == 15 ? TimeAndType{std::numeric_limits<double>::quiet_NaN(), 3}
+                                    : TimeAndType{6.77, 0};
+        case Events::HalfRandom: {
+            static constexpr double kOthers[] = {std::numeric_limits<double>::quiet_NaN(), 0.0,
+                                                 -0.0, 1.0};
+            const double time = random % 4 != 0 ? 6.77 : kOthers[(random >> 2) % 4];
+            return {time, (random >> 4) % 2 == 0 ? 0u : 2u};
+        }
+    }
+    return {};
+}
+
 void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kind) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
@@ -90,18 +134,10 @@ void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kin
     for (std::uint64_t written = 0; written < std::uint64_t{eventCount} * 16;) {
         for (std::size_t at = 0; at < chunk.size(); at += 16) {
             const std::uint64_t random = rng();
-            double time = 6.77;
-            std::uint32_t type = 0;
-            if (kind == Events::NoTypeZero) {
-                time = static_cast<double>(random % 100000) / 64.0;
-                type = 7;
-            } else if (kind == Events::Mixed) {
-                time = static_cast<double>(random % 4);
-                type = (random >> 8) % 16 == 0 ? 0
-                                               : static_cast<std::uint32_t>(1 + (random >> 16) % 9);
-            }
-            PutF64(&chunk[at], time);
+            const std::uint64_t index = (written + at) / 16;
             PutU32(&chunk[at + 8], static_cast<std::uint32_t>(random >> 32));
+            const auto [time, type] = EventFor(kind, index, random);
+            PutF64(&chunk[at], time);
             PutU32(&chunk[at + 12], type);
         }
         const auto n = static_cast<std::size_t>(
@@ -113,41 +149,6 @@ void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kin
         written += n;
     }
     std::fclose(out);
-}
-
-// The buffer starts on a cache line, as the scan's does: a copy into one that starts 16 bytes
-// past it is about a fifth slower, which would flatter the ratio.
-struct alignas(64) ReadBuffer {
-    std::array<char, kReadSize> bytes;
-};
-
-std::uint64_t PlainRead(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const auto buffer = std::make_unique_for_overwrite<ReadBuffer>();
-    std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer->bytes.data(), kReadSize)) > 0;) {
-        total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer->bytes[0]);
-    }
-    ::close(fd);
-    return total;
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Best of `rounds` runs, in seconds of this thread's CPU time (user and system, so the copying
-// done by read() counts): on a shared machine wall time mostly measures the neighbours.
-double BestTime(int rounds, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const double start = ThreadSeconds();
-        work();
-        best = std::min(best, ThreadSeconds() - start);
-    }
-    return best;
 }
 
 double WallSeconds(const std::function<void()>& work) {

@@ -55,31 +55,15 @@ Unsigned LittleEndian(const std::array<std::byte, n>& bytes) {
     return value;
 }
 
-}  // namespace
-
-RunResult ReferenceFinishResult(std::span<const std::byte> file) {
-    PlainStream stream(file);
-    std::array<std::byte, 4> frameCount{};
-    std::array<std::byte, 12> name{};
-    stream.read(frameCount);
-    stream.read(std::span(name).first(12));  // headerBlock
-    stream.read(std::span(name).first(4));   // headerWord
-    stream.read(std::span(name).first(12));  // levelFileName
-    if (name[0] == std::byte{0}) {
-        return {};
-    }
-    const std::uint32_t frames = LittleEndian<std::uint32_t>(frameCount);
-    stream.skip(static_cast<std::uint32_t>(27u * frames + 4u));
-    std::array<std::byte, 4> eventCountBytes{};
-    stream.read(eventCountBytes);
-    const std::uint32_t eventCount = LittleEndian<std::uint32_t>(eventCountBytes);
-
+// The event rule, one event after another, each read as three fixed-size reads.
+recording::EventScan ScanPlainly(PlainStream& stream, std::uint32_t eventCount) {
     std::array<std::byte, 8> time{};
     std::array<std::byte, 4> detail{};
     std::array<std::byte, 4> type{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF},
                                   std::byte{0xFF}};
-    double finishTime = -1.0;
-    std::int64_t typeZeroCount = 0;
+    recording::EventScan scan;
+    double& finishTime = scan.finishTime;
+    std::int64_t& typeZeroCount = scan.typeZeroCount;
     for (std::uint32_t done = 0; done < eventCount; ++done) {
         const bool readNothing = stream.failed();
         stream.read(time);
@@ -100,6 +84,31 @@ RunResult ReferenceFinishResult(std::span<const std::byte> file) {
             break;
         }
     }
+    return scan;
+}
+
+}  // namespace
+
+RunResult ReferenceFinishResult(std::span<const std::byte> file) {
+    PlainStream stream(file);
+    std::array<std::byte, 4> frameCount{};
+    std::array<std::byte, 12> name{};
+    stream.read(frameCount);
+    stream.read(std::span(name).first(12));  // headerBlock
+    stream.read(std::span(name).first(4));   // headerWord
+    stream.read(std::span(name).first(12));  // levelFileName
+    if (name[0] == std::byte{0}) {
+        return {};
+    }
+    const std::uint32_t frames = LittleEndian<std::uint32_t>(frameCount);
+    stream.skip(static_cast<std::uint32_t>(27u * frames + 4u));
+    std::array<std::byte, 4> eventCountBytes{};
+    stream.read(eventCountBytes);
+    const std::uint32_t eventCount = LittleEndian<std::uint32_t>(eventCountBytes);
+
+    const recording::EventScan scan = ScanPlainly(stream, eventCount);
+    const double finishTime = scan.finishTime;
+    const std::int64_t typeZeroCount = scan.typeZeroCount;
 
     if (finishTime >= 0.0) {
         const std::int32_t total = extended::HundredthsFromTime(finishTime);
@@ -111,6 +120,11 @@ RunResult ReferenceFinishResult(std::span<const std::byte> file) {
             std::to_string(std::min<std::int64_t>(typeZeroCount, INT32_MAX)));
     }
     return {};
+}
+
+recording::EventScan ReferenceScan(std::span<const std::byte> events, std::uint32_t eventCount) {
+    PlainStream stream(events);
+    return ScanPlainly(stream, eventCount);
 }
 
 std::uint32_t ReferenceScore(std::span<const std::byte> file) {
