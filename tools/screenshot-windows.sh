@@ -34,7 +34,7 @@ program="$(cd "$build" && pwd)/app/win32/ZelvanCup.exe"
 
 work=$(mktemp -d)
 # A Wine prefix of its own, so that the picture does not depend on this user's Wine settings.
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/recordings"
 recording="recordings\\QWQUU001 run.rec"

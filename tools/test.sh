@@ -28,8 +28,8 @@ test_windows() {
     local hidpi="$PWD/build/wineprefix-144dpi"
     if [[ ! -f "$hidpi/.zelvan-144dpi" ]]; then
         rm -rf "$hidpi"
-        WINEPREFIX="$hidpi" WINEDEBUG=-all wineboot -i >/dev/null 2>&1
-        WINEPREFIX="$hidpi" WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' \
+        LC_ALL=C.UTF-8 WINEPREFIX="$hidpi" WINEDEBUG=-all wineboot -i >/dev/null 2>&1
+        LC_ALL=C.UTF-8 WINEPREFIX="$hidpi" WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' \
             /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
         WINEPREFIX="$hidpi" wineserver -w
         touch "$hidpi/.zelvan-144dpi"

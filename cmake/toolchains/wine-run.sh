@@ -15,6 +15,9 @@ wineserver=$2
 export WINEPREFIX="${ZELVAN_WINE_PREFIX:-$3}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine maps Windows names to Unix ones through the locale's character set: under the C locale
+# (a fresh machine, CI) a name beyond ASCII has no Unix form, and tests of such names fail.
+export LC_ALL=C.UTF-8
 shift 3
 if "$wineserver" -p30 </dev/null >/dev/null 2>&1; then
     "$wine" wineboot </dev/null >/dev/null 2>&1

@@ -177,7 +177,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     const std::string r = temp.path() + Native("/r/");
     const CollectedPaths collected =
         CollectRecordings({PathFromBytes(r), "given.rec", PathFromBytes(r + "b.rec")}, utf8);
-    EXPECT_THAT(PathsOf(collected), ElementsAre(r + "C.REC", r + "a-b.rec", r + Native("a/z.rec"),
+    ASSERT_THAT(PathsOf(collected), ElementsAre(r + "C.REC", r + "a-b.rec", r + Native("a/z.rec"),
                                                 r + "b.rec", r + "x.rec.bak", r + fullwidthTilde,
                                                 r + grin, "given.rec", r + "b.rec"));
     // A named path that is not there is still judged, and reported.
