@@ -26,7 +26,7 @@ namespace zelvan {
 namespace {
 
 using testing::RecordingBytes;
-using testing::RecordingSpec;
+using testing::RecordingPlan;
 using testing::TempDir;
 using testing::TimeForHundredths;
 using testing::Utf16Path;
@@ -39,11 +39,11 @@ const std::u16string kWrongLevel = u"Points: ERROR: WRONG LEVEL! NO POINTS!";
 const std::u16string kOutsideWindow =
     u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!";
 
-RecordingSpec FinishedRun(std::uint32_t hundredths, std::string level = "QWQUU001.LEV") {
-    RecordingSpec spec;
-    spec.levelName = std::move(level);
-    spec.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
-    return spec;
+RecordingPlan FinishedRun(std::uint32_t hundredths, std::string level = "QWQUU001.LEV") {
+    RecordingPlan plan;
+    plan.levelName = std::move(level);
+    plan.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
+    return plan;
 }
 
 // Scores in these tests are known only if no 30-byte block happens to start with a byte that
@@ -109,19 +109,19 @@ TEST(AnalyzeReplayTest, AcceptsExistingFilesWithARecMarkAnywhere) {
 
 TEST(AnalyzeReplayTest, VerdictsDecideThePointsLine) {
     const auto apples = [](int count) {
-        RecordingSpec spec;
+        RecordingPlan plan;
         for (int i = 0; i < count; ++i) {
-            spec.events.push_back({1.0 + i, 0});
+            plan.events.push_back({1.0 + i, 0});
         }
-        spec.events.push_back({100.0, 4});  // a later event with another time: no finish
-        return spec;
+        plan.events.push_back({100.0, 4});  // a later event with another time: no finish
+        return plan;
     };
-    RecordingSpec unfinished;
+    RecordingPlan unfinished;
     unfinished.events = {{1.0, 3}, {2.0, 5}};
 
     const struct {
         const char* name;
-        RecordingSpec spec;
+        RecordingPlan plan;
         std::u16string level;
         std::u16string time;
         std::u16string points;
@@ -148,15 +148,15 @@ TEST(AnalyzeReplayTest, VerdictsDecideThePointsLine) {
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = dir.write("run.rec", WithoutCountingBlocks(RecordingBytes(c.spec)));
+        const auto path = dir.write("run.rec", WithoutCountingBlocks(RecordingBytes(c.plan)));
         EXPECT_EQ(Analyze(Utf16Path(path)), (AnalysisReport{c.level, c.time, c.points}));
     }
 }
 
 TEST(AnalyzeReplayTest, PointsComeFromTheBlocksOfAnAcceptedRun) {
-    RecordingSpec spec = FinishedRun(1537);
-    spec.frameCount = 3;  // frame bytes 32..116 hold the blocks at 60 and 90
-    auto bytes = RecordingBytes(spec);
+    RecordingPlan plan = FinishedRun(1537);
+    plan.frameCount = 3;  // frame bytes 32..116 hold the blocks at 60 and 90
+    auto bytes = RecordingBytes(plan);
     bytes[60] = 99;
     bytes[90] = 99;
     TempDir dir;
@@ -254,7 +254,7 @@ TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
 #else
     const struct {
         const char* name;
-        RecordingSpec spec;
+        RecordingPlan plan;
         int opens;
     } cases[] = {
         {"scoring", FinishedRun(1537), 3},
@@ -264,7 +264,7 @@ TEST(AnalyzeReplayTest, OpensOnlyAsOftenAsNeededAndNeverWrites) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const auto bytes = RecordingBytes(c.spec);
+        const auto bytes = RecordingBytes(c.plan);
         const auto path = dir.write("run.rec", bytes);
         const auto before = std::filesystem::last_write_time(path);
         const FileWatch watch(path);

@@ -21,7 +21,7 @@
 namespace zelvan {
 namespace {
 
-using testing::RecordingSpec;
+using testing::RecordingPlan;
 
 constexpr int kRecordings = 2000;
 
@@ -48,7 +48,7 @@ double TimeNearHundredths(Draw& draw, std::uint64_t hundredths) {
     return time;
 }
 
-RecordingSpec GenerateSpec(Draw& draw) {
+RecordingPlan GenerateSpec(Draw& draw) {
     static const char* const kLevels[] = {"QWQUU001.LEV",
                                           "QWQUU001.LEV",
                                           "QWQUU001.LEV",
@@ -56,45 +56,45 @@ RecordingSpec GenerateSpec(Draw& draw) {
                                           "qwquu001.lev",
                                           "QWQUU002.LEV",
                                           ""};
-    RecordingSpec spec;
-    spec.levelName = kLevels[draw.below(std::size(kLevels))];
-    spec.frameCount = static_cast<std::uint32_t>(draw.below(12));
+    RecordingPlan plan;
+    plan.levelName = kLevels[draw.below(std::size(kLevels))];
+    plan.frameCount = static_cast<std::uint32_t>(draw.below(12));
     double clock = 0.0;
     for (std::uint64_t noise = draw.below(3); noise > 0; --noise) {
         clock += 0.25;
-        spec.events.push_back({clock, static_cast<std::uint32_t>(1 + draw.below(6))});
+        plan.events.push_back({clock, static_cast<std::uint32_t>(1 + draw.below(6))});
     }
     switch (draw.below(6)) {
         case 0:  // apples: type 0 events at growing times, then an event at another time
             for (std::uint64_t apple = 1 + draw.below(60); apple > 0; --apple) {
                 clock += 0.5;
-                spec.events.push_back({clock, 0});
+                plan.events.push_back({clock, 0});
             }
-            spec.events.push_back({clock + 1.0, 4});
+            plan.events.push_back({clock + 1.0, 4});
             break;
         case 1:  // no event of type 0
-            spec.events.push_back({clock + 1.0, 7});
+            plan.events.push_back({clock + 1.0, 7});
             break;
         default: {  // a finish, mostly near the window, sometimes far beyond it
             const std::uint64_t hundredths =
                 draw.oneIn(4) ? draw.below(800000) : 950 + draw.below(1100);
             const double finish = TimeNearHundredths(draw, hundredths);
-            spec.events.push_back({finish, 0});
+            plan.events.push_back({finish, 0});
             if (draw.oneIn(3)) {
-                spec.events.push_back({finish, 5});  // at the same time: still finished
+                plan.events.push_back({finish, 5});  // at the same time: still finished
             }
             break;
         }
     }
-    return spec;
+    return plan;
 }
 
 // Bytes of the frame area and of a tail after the events, whose 30-byte blocks begin with a
 // counting byte half the time.
-std::vector<unsigned char> GenerateBytes(Draw& draw, const RecordingSpec& spec) {
-    std::vector<unsigned char> bytes = testing::RecordingBytes(spec);
+std::vector<unsigned char> GenerateBytes(Draw& draw, const RecordingPlan& plan) {
+    std::vector<unsigned char> bytes = testing::RecordingBytes(plan);
     const std::size_t frameArea = 32;
-    const std::size_t frameEnd = frameArea + 27 * std::size_t{spec.frameCount} + 4;
+    const std::size_t frameEnd = frameArea + 27 * std::size_t{plan.frameCount} + 4;
     const std::size_t tail = bytes.size();
     bytes.resize(tail + static_cast<std::size_t>(draw.below(400)));
     for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -121,8 +121,8 @@ TEST(GeneratedRecordings, GiveTheSameLinesOnEveryTarget) {
     std::uint64_t digest = 0xCBF29CE484222325u;
     std::map<std::string, int> pointsLines;
     for (int i = 0; i < kRecordings; ++i) {
-        const RecordingSpec spec = GenerateSpec(draw);
-        const auto path = dir.write("run.rec", GenerateBytes(draw, spec));
+        const RecordingPlan plan = GenerateSpec(draw);
+        const auto path = dir.write("run.rec", GenerateBytes(draw, plan));
         const AnalysisReport report = AnalyzeReplay(testing::Utf16Path(path), utf8);
         for (const std::u16string* line :
              {&report.levelLine, &report.timeLine, &report.pointsLine}) {

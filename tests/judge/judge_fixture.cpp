@@ -15,13 +15,13 @@ namespace fs = std::filesystem;
 
 std::string RecordingBytes(std::string_view level, const std::vector<Event>& events,
                            unsigned char scoreByte) {
-    testing::RecordingSpec spec;
-    spec.levelName = std::string(level);
-    spec.frameCount = 1;
+    testing::RecordingPlan plan;
+    plan.levelName = std::string(level);
+    plan.frameCount = 1;
     for (const Event& event : events) {
-        spec.events.push_back({event.time, event.type});
+        plan.events.push_back({event.time, event.type});
     }
-    const std::vector<unsigned char> layout = testing::RecordingBytes(spec);
+    const std::vector<unsigned char> layout = testing::RecordingBytes(plan);
     std::string bytes(layout.begin(), layout.end());
     bytes[60] = static_cast<char>(scoreByte);  // inside the frame area, read by nothing else
     if (bytes.size() < 90) {

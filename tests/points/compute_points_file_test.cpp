@@ -10,7 +10,7 @@
 #include "platform/code_page.h"
 #include "recording/compute_points.h"
 #include "tests/points/block_bytes.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -72,9 +72,9 @@ TEST(ComputePoints, WhatCannotBeOpenedScoresZero) {
     EXPECT_EQ(ComputePoints(u"", codePage), u"0");
 }
 
-TEST(ComputePoints, SpecialFilesScoreZeroWithoutBlocking) {
+TEST(ComputePoints, NonRegularFilesScoreZeroWithoutBlocking) {
     const TempDir dir;
-    for (const testing::SpecialFile& special : testing::MakeSpecialFiles(dir.path())) {
+    for (const testing::NonRegularFile& special : testing::MakeNonRegularFiles(dir.path())) {
         SCOPED_TRACE(special.what);
         // Some of these would make a reader that opened them wait for good (nobody writes to
         // the FIFO, nobody types at the console): the call runs on a detached thread so that

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_bytes.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 
 namespace zelvan {
 namespace {
@@ -191,12 +191,12 @@ TEST(ReadFinishResult, FinishTimeConvertsToHundredthsThroughAFile) {
 
 TEST(ReadFinishResult, WhatCannotBeOpenedGivesTheEmptyResult) {
     test::TempFolder folder;
-    std::vector<testing::SpecialFile> cases = {
+    std::vector<testing::NonRegularFile> cases = {
         {"folder", folder.path()},
         {"missing file", folder.path() / "missing.rec"},
         {"empty path", ""},
     };
-    for (testing::SpecialFile& special : testing::MakeSpecialFiles(folder.path())) {
+    for (testing::NonRegularFile& special : testing::MakeNonRegularFiles(folder.path())) {
         cases.push_back(std::move(special));
     }
     for (const auto& c : cases) {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_bytes.h"
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 
 namespace zelvan {
 namespace {
@@ -101,12 +101,12 @@ TEST(ReadLevelName, OpensTheFileByThePathsEightBitForm) {
 TEST(ReadLevelName, WhatCannotBeOpenedGivesTheEmptyName) {
     test::TempFolder folder;
     const auto missing = folder.path() / "missing.rec";
-    std::vector<testing::SpecialFile> cases = {
+    std::vector<testing::NonRegularFile> cases = {
         {"folder", folder.path()},
         {"missing file", missing},
         {"empty path", ""},
     };
-    for (testing::SpecialFile& special : testing::MakeSpecialFiles(folder.path())) {
+    for (testing::NonRegularFile& special : testing::MakeNonRegularFiles(folder.path())) {
         cases.push_back(std::move(special));
     }
     for (const auto& c : cases) {

@@ -21,16 +21,16 @@ void AppendF64(std::vector<unsigned char>& out, double value) {
 
 }  // namespace
 
-std::vector<unsigned char> RecordingBytes(const RecordingSpec& spec) {
+std::vector<unsigned char> RecordingBytes(const RecordingPlan& plan) {
     std::vector<unsigned char> out;
-    AppendU32(out, spec.frameCount);
+    AppendU32(out, plan.frameCount);
     out.resize(out.size() + 16, 0);  // headerBlock and headerWord
-    std::string name = spec.levelName.substr(0, 12);
+    std::string name = plan.levelName.substr(0, 12);
     name.resize(12, '\0');
     out.insert(out.end(), name.begin(), name.end());
-    out.resize(out.size() + 27 * std::size_t{spec.frameCount} + 4, 0);
-    AppendU32(out, static_cast<std::uint32_t>(spec.events.size()));
-    for (const RecordingEvent& event : spec.events) {
+    out.resize(out.size() + 27 * std::size_t{plan.frameCount} + 4, 0);
+    AppendU32(out, static_cast<std::uint32_t>(plan.events.size()));
+    for (const RecordingEvent& event : plan.events) {
         AppendF64(out, event.time);
         AppendU32(out, 0);  // detail
         AppendU32(out, event.type);

@@ -12,13 +12,13 @@ struct RecordingEvent {
     std::uint32_t type;
 };
 
-struct RecordingSpec {
+struct RecordingPlan {
     std::string levelName = "QWQUU001.LEV";  // up to 12 bytes, zero padded
     std::uint32_t frameCount = 0;
     std::vector<RecordingEvent> events;
 };
 
-std::vector<unsigned char> RecordingBytes(const RecordingSpec& spec);
+std::vector<unsigned char> RecordingBytes(const RecordingPlan& plan);
 
 // The finish time, in recording units, that converts to exactly `hundredths`: the middle of
 // the hundredth, far from any rounding edge.

@@ -17,7 +17,7 @@ namespace {
 
 using testing::CaptionLog;
 using testing::RecordingBytes;
-using testing::RecordingSpec;
+using testing::RecordingPlan;
 using testing::TimeForHundredths;
 using testing::Utf16Path;
 
@@ -29,11 +29,11 @@ class Form1ActionsTest : public ::testing::Test {
 
     std::u16string writeRun(const std::string& name, const char* level,
                             std::uint32_t hundredths) const {
-        RecordingSpec spec;
-        spec.levelName = level;
-        spec.frameCount = 2;
-        spec.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
-        return Utf16Path(dir.write(name, RecordingBytes(spec)));
+        RecordingPlan plan;
+        plan.levelName = level;
+        plan.frameCount = 2;
+        plan.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
+        return Utf16Path(dir.write(name, RecordingBytes(plan)));
     }
 
     testing::TempDir dir;

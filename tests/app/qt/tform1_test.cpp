@@ -149,11 +149,11 @@ TEST_F(TForm1Test, AnalyzeShowsTheThreeLinesOfTheRecordingInTheEditBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::RecordingSpec spec;
-        spec.levelName = c.level;
-        spec.frameCount = 3;
-        spec.events = {{0.5, 3}, {testing::TimeForHundredths(c.hundredths), 0}};
-        const auto path = dir.write(std::string(c.what) + ".rec", testing::RecordingBytes(spec));
+        testing::RecordingPlan plan;
+        plan.levelName = c.level;
+        plan.frameCount = 3;
+        plan.events = {{0.5, 3}, {testing::TimeForHundredths(c.hundredths), 0}};
+        const auto path = dir.write(std::string(c.what) + ".rec", testing::RecordingBytes(plan));
         edit().setText(QtPath(path));
 
         click("Button2");
@@ -254,9 +254,9 @@ TEST_F(TForm1Test, EnterAndEscapeInTheEditBoxStartNothing) {
         ++dialogRuns;
         return std::optional<QString>();
     });
-    testing::RecordingSpec spec;
-    spec.events = {{testing::TimeForHundredths(1500), 0}};
-    edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(spec))));
+    testing::RecordingPlan plan;
+    plan.events = {{testing::TimeForHundredths(1500), 0}};
+    edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(plan))));
     QSignalSpy analyzeClicks(&button("Button2"), &QPushButton::clicked);
     QSignalSpy selectClicks(&button("Button1"), &QPushButton::clicked);
 
@@ -326,9 +326,9 @@ TEST_F(TForm1Test, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
     edit().setText("");
     click("Button2");  // earlier lines, which those not yet reached keep
 
-    testing::RecordingSpec spec;
-    spec.events = {{testing::TimeForHundredths(1500), 0}};
-    edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(spec))));
+    testing::RecordingPlan plan;
+    plan.events = {{testing::TimeForHundredths(1500), 0}};
+    edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(plan))));
     // The level reader's conversion succeeds, the one made for the result reader fails.
     codePage.throwAfterNarrows(1);
     click("Button2");

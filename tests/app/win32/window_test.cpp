@@ -237,10 +237,10 @@ class WindowTest : public ::testing::Test {
     }
 
     std::u16string writeScoringRun() const {
-        testing::RecordingSpec spec;
-        spec.frameCount = 3;
-        spec.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
-        return testing::Utf16Path(dir.write("scoring run.rec", testing::RecordingBytes(spec)));
+        testing::RecordingPlan plan;
+        plan.frameCount = 3;
+        plan.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
+        return testing::Utf16Path(dir.write("scoring run.rec", testing::RecordingBytes(plan)));
     }
 
     static std::vector<std::u16string> analysed(const std::u16string& path) {

@@ -1,4 +1,4 @@
-#include "tests/support/special_files.h"
+#include "tests/support/non_regular_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 namespace zelvan::testing {
 
-std::vector<SpecialFile> MakeSpecialFiles(const std::filesystem::path& folder) {
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::filesystem::path& folder) {
 #ifdef _WIN32
     (void)folder;
     return {

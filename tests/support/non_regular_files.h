@@ -10,10 +10,10 @@ namespace zelvan::testing {
 // reading or waiting: a plain open of some of them blocks for ever (a FIFO that nobody writes
 // to, the console), others read bytes that no file holds (a device). Each system has its own;
 // those that need making are made in `folder`.
-struct SpecialFile {
+struct NonRegularFile {
     std::string what;
     std::filesystem::path path;
 };
-std::vector<SpecialFile> MakeSpecialFiles(const std::filesystem::path& folder);
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::filesystem::path& folder);
 
 }  // namespace zelvan::testing
