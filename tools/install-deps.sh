@@ -2,11 +2,13 @@
 # Installs the Debian packages that a task needs, but only when one is missing, so that a
 # machine that has them all pays one dpkg query.
 #
-#   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--test]
+#   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--wine]
+#                              [--screenshot] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
-# package of both programs, --windows the Windows download, --test everything and runs every
-# test; no option builds both programs.
+# package of both programs, --windows the Windows download, --wine runs it, --screenshot drives a
+# window on a virtual display and saves its picture, --test everything and runs every test; no
+# option builds both programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
@@ -21,6 +23,8 @@ for task in "$@"; do
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
         --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
         --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix) ;;
+        --wine) packages+=(wine wine64 fonts-wine) ;;
+        --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
         --test)
             packages+=("${window[@]}" "${judge[@]}" clang clang-format libclang-rt-dev libgtest-dev
                        libgmock-dev libbenchmark-dev git
@@ -33,7 +37,7 @@ for task in "$@"; do
             packages+=(xvfb xauth)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot or --test" >&2
             exit 2
             ;;
     esac

@@ -7,21 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for package in cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth \
-               xdotool imagemagick; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo -n)
-    echo "screenshot-windows: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" </dev/null
-fi
+bash tools/install-deps.sh --windows --wine --screenshot
 
 build="${ZELVAN_WINDOWS_BUILD_DIR:-build/windows-release}"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then

@@ -2,26 +2,12 @@
 # Takes docs/screenshot.png: builds the window, writes a recording of a scoring run, starts the
 # real window on a virtual X display, types the recording's path, presses ANALYZE and saves
 # the window's picture. Installs Xvfb, xdotool and ImageMagick when they are missing.
-# ZELVAN_BUILD_DIR picks another build folder than the release preset's (configured as a
+# ZELVAN_BUILD_DIR picks another build folder than the window preset's (configured as a
 # release build when it is new, used as it is otherwise).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
-missing=()
-for package in xvfb xauth xdotool imagemagick; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo -n)
-    echo "screenshot: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" </dev/null
-fi
+bash tools/install-deps.sh --window --screenshot
 
 if [[ -n "${ZELVAN_BUILD_DIR:-}" ]]; then
     build="$ZELVAN_BUILD_DIR"
@@ -31,9 +17,9 @@ if [[ -n "${ZELVAN_BUILD_DIR:-}" ]]; then
     fi
     cmake --build "$build" --target ZelvanCup
 else
-    build=build/release
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target ZelvanCup
+    build=build/window
+    cmake --preset window >/dev/null
+    cmake --build --preset window
 fi
 program="$PWD/$build/app/qt/ZelvanCup"
 [[ "$build" == /* ]] && program="$build/app/qt/ZelvanCup"
