@@ -70,8 +70,12 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${run_as_root[@]}" apt-get update -qq ||
-   ! "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null; then
+# Builds started side by side may install at the same time: the second waits for dpkg's lock
+# rather than failing on it.
+apt_options=(-o DPkg::Lock::Timeout=1800)
+if ! "${run_as_root[@]}" apt-get "${apt_options[@]}" update -qq ||
+   ! "${run_as_root[@]}" apt-get "${apt_options[@]}" install -y -qq --no-install-recommends \
+       "${missing[@]}" </dev/null; then
     echo "install-deps: apt-get could not install ${missing[*]}; see its messages above." >&2
     exit 1
 fi
