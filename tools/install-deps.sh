@@ -3,11 +3,12 @@
 # machine that has them all pays one dpkg query.
 #
 #   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--wine]
-#                              [--screenshot] [--test]
+#                              [--screenshot] [--release] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
 # package of both programs, --windows the Windows download, --wine runs it, --screenshot drives a
-# window on a virtual display and saves its picture, --test everything and runs every test; no
+# window on a virtual display and saves its picture, --release checks a release (beside --package,
+# --windows and --wine, which make it), --test everything and runs every test; no
 # option builds both programs.
 set -euo pipefail
 
@@ -22,9 +23,10 @@ for task in "$@"; do
         --bench) packages+=("${judge[@]}" libbenchmark-dev python3) ;;
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
         --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
-        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix) ;;
+        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix zip) ;;
         --wine) packages+=(wine wine64 fonts-wine) ;;
         --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
+        --release) packages+=(lintian) ;;
         --test)
             packages+=("${window[@]}" "${judge[@]}" clang clang-format libclang-rt-dev libgtest-dev
                        libgmock-dev libbenchmark-dev git
@@ -35,9 +37,11 @@ for task in "$@"; do
                        g++-i686-linux-gnu googletest)
             # The Windows window's test starts the real program under Wine on a virtual display.
             packages+=(xvfb xauth)
+            # The release check makes both packages and lints the Debian one.
+            packages+=(dpkg-dev file zip lintian)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
             exit 2
             ;;
     esac

@@ -26,6 +26,5 @@ stage="$build/package"
 rm -rf "$stage"
 mkdir -p "$stage/$name"
 cp "${programs[@]}" README.md LICENSE "$stage/$name/"
-rm -f "build/$name.zip"
-(cd "$stage" && cmake -E tar cf "../../$name.zip" --format=zip "$name")
+bash tools/reproducible-zip.sh "build/$name.zip" "$stage" "$name"
 echo "package-windows: build/$name.zip"
