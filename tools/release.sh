@@ -3,6 +3,7 @@
 #
 #   zelvancup_<version>_<architecture>.deb   the Debian package (tools/package-deb.sh)
 #   zelvancup-<version>-windows-x64.zip      the Windows download (tools/package-windows.sh)
+#   zelvancup-<version>-setup-x64.exe        the Windows installer (tools/package-windows.sh)
 #   zelvancup-<version>.tar.gz               the source: the commit's files, as git archive
 #                                            gives them
 #   SHA256SUMS                               the checksums of all of them
@@ -40,7 +41,7 @@ bash tools/install-deps.sh --package --windows --wine
 
 # From empty build folders: a program linked before would keep the time stamp of that build,
 # and a cache could hold settings that are not the preset's.
-rm -rf build/release build/windows-release
+rm -rf build/release build/windows-release build/zelvancup-*
 bash tools/package-deb.sh
 bash tools/package-windows.sh
 
@@ -53,6 +54,10 @@ if [[ ${#debs[@]} -ne 1 ]]; then
     exit 1
 fi
 artifacts=("${debs[0]}" "build/zelvancup-$version-windows-x64.zip")
+# The installer is made wherever the tree has its script.
+if [[ -f packaging/windows/zelvancup.nsi ]]; then
+    artifacts+=("build/zelvancup-$version-setup-x64.exe")
+fi
 for artifact in "${artifacts[@]}"; do
     [[ -f $artifact ]] || { echo "release: $artifact was not made" >&2; exit 1; }
 done
