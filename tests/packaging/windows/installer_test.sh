@@ -42,22 +42,35 @@ mkdir -p "$prefix"
 win() {
     "$wine" "$@" </dev/null 2>/dev/null | tr -d '\r'
 }
-unix_path() {
-    win winepath -u "$1"
+
+user='HKEY_CURRENT_USER'
+classes="$user\\Software\\Classes"
+progid_key="$classes\\ZelvanCup.Recording"
+uninstall_key="$user\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZelvanCup"
+
+# The keys under these, with their values, as `reg query /s` shows them: one Wine start each,
+# however many values are then looked at.
+registry=
+read_registry() {
+    registry=
+    local key
+    for key in "$@"; do
+        registry+=$(win reg query "$key" /s || true)$'\n'
+    done
 }
 
-classes='HKCU\Software\Classes'
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZelvanCup'
-progid_key="$classes\\ZelvanCup.Recording"
-
-# One value of a key as `reg query` shows it, "TYPE<TAB>DATA"; no output when there is none.
+# One value of a key in the registry read last, as "TYPE<TAB>DATA" ("" for the default value);
+# no output when there is none.
 reg_value() {
-    local key=$1 name=$2
-    local options=(/v "$name")
-    [[ -z "$name" ]] && options=(/ve)
-    win reg query "$key" "${options[@]}" |
-        sed -n -E 's/^ +([^ ].*[^ ]|\(Default\)) {4}(REG_[A-Z_]+) {4}(.*)$/\1\t\2\t\3/p' |
-        cut -f2- | head -n 1
+    KEY=$1 NAME=${2:-(Default)} awk '
+        $0 == ENVIRON["KEY"] { inside = 1; next }
+        /^$/ { inside = 0 }
+        inside && index($0, "    " ENVIRON["NAME"] "    ") == 1 {
+            rest = substr($0, length(ENVIRON["NAME"]) + 9)
+            split(rest, parts, "    ")
+            print parts[1] "\t" substr(rest, length(parts[1]) + 5)
+            exit
+        }' <<<"$registry"
 }
 expect_value() {
     local key=$1 name=$2 expected=$3
@@ -82,6 +95,7 @@ run_setup() {
 run_quiet_uninstall() {
     local what=$1 folder=$2
     local quiet
+    read_registry "$uninstall_key"
     quiet=$(reg_value "$uninstall_key" QuietUninstallString)
     if [[ "$quiet" != $'REG_SZ\t"'"$folder"'\uninstall.exe" /S' ]]; then
         fail "$what: QuietUninstallString is '$quiet'"
@@ -105,7 +119,7 @@ expect_nothing_left() {
     files=$(find "$prefix/drive_c" -iname '*zelvan*' -print)
     [[ -z "$files" ]] || fail "$what: files left behind: $files"
     local export="$prefix/user-after.reg"
-    "$wine" reg export 'HKCU' "$(win winepath -w "$export")" /y </dev/null >/dev/null 2>&1 ||
+    (cd "$prefix" && "$wine" reg export HKCU user-after.reg /y </dev/null >/dev/null 2>&1) ||
         fail "$what: cannot export the user's registry"
     local keys
     keys=$(iconv -f UTF-16LE -t UTF-8 "$export" | tr -d '\r' | grep -i -n 'zelvan' || true)
@@ -113,26 +127,28 @@ expect_nothing_left() {
     rm -f "$export"
 }
 
-local_app_data=$(win cmd /c 'echo %LOCALAPPDATA%')
-app_data=$(win cmd /c 'echo %APPDATA%')
-folder="$local_app_data\\Programs\\ZelvanCup"
-shortcut="$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\ZelvanCup.lnk"
+# Where the installer puts things for this user, in Windows's terms and in the host's.
+mapfile -t folders < <(win cmd /c 'echo %LOCALAPPDATA%& echo %APPDATA%')
+folder="${folders[0]}\\Programs\\ZelvanCup"
+shortcut="${folders[1]}\\Microsoft\\Windows\\Start Menu\\Programs\\ZelvanCup.lnk"
+mapfile -t unix_paths < <(win winepath -u "$folder" "$shortcut")
+unix_folder=${unix_paths[0]}
+unix_shortcut=${unix_paths[1]}
 
 echo "== [${SECONDS}s] an older version, then this one over it"
 run_setup "older version" "$older_setup"
+read_registry "$uninstall_key"
 expect_value "$uninstall_key" DisplayVersion $'REG_SZ\t0.9.0'
 run_setup "upgrade" "$setup"
 
 echo "== [${SECONDS}s] installed files, shortcut and keys"
-unix_folder=$(unix_path "$folder")
 expected_files=$(printf '%s\n' LICENSE README.md ZelvanCup.exe uninstall.exe zelvan-judge.exe | LC_ALL=C sort)
-actual_files=$(ls "$unix_folder" 2>/dev/null | LC_ALL=C sort)
+actual_files=$(find "$unix_folder" -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | LC_ALL=C sort)
 [[ "$actual_files" == "$expected_files" ]] ||
     fail "the installed folder holds '${actual_files//$'\n'/ }', expected '${expected_files//$'\n'/ }'"
 for name in "${!built[@]}"; do
     cmp -s "${built[$name]}" "$unix_folder/$name" || fail "$name is not this build's"
 done
-unix_shortcut=$(unix_path "$shortcut")
 if [[ ! -f "$unix_shortcut" ]]; then
     fail "no Start menu shortcut at $shortcut"
 elif ! grep -a -q -i -F "$folder\\ZelvanCup.exe" "$unix_shortcut" &&
@@ -140,6 +156,7 @@ elif ! grep -a -q -i -F "$folder\\ZelvanCup.exe" "$unix_shortcut" &&
     fail "the Start menu shortcut does not lead to $folder\\ZelvanCup.exe"
 fi
 
+read_registry "$classes\\.rec" "$progid_key" "$uninstall_key"
 expect_value "$classes\\.rec" "" $'REG_SZ\tZelvanCup.Recording'
 expect_value "$classes\\.rec\\OpenWithProgids" ZelvanCup.Recording $'REG_NONE\t'
 expect_value "$progid_key\\DefaultIcon" "" $'REG_SZ\t'"$folder\\ZelvanCup.exe,0"
@@ -180,6 +197,7 @@ echo "== [${SECONDS}s] uninstalled after another program took .rec"
 run_setup "install again" "$setup"
 "$wine" reg add "$classes\\.rec" /ve /d Other.Recording /f </dev/null >/dev/null 2>&1
 run_quiet_uninstall "uninstall" "$folder"
+read_registry "$classes\\.rec"
 expect_value "$classes\\.rec" "" $'REG_SZ\tOther.Recording'
 expect_nothing_left "uninstall after another program took .rec"
 
