@@ -44,8 +44,9 @@ std::wstring ClassesText(const std::wstring& key) {
 std::wstring Text(HWND window) {
     const auto length = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
     std::wstring text(length + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::SendMessageW(
-        window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXT,
+                                                        static_cast<WPARAM>(text.size()),
+                                                        reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 

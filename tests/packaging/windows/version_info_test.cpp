@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -59,8 +61,8 @@ std::string LicenceCopyright() {
 std::vector<unsigned> VersionNumbers(const std::string& version) {
     std::vector<unsigned> numbers(4, 0);
     unsigned parts[4] = {};
-    const int read = std::sscanf(version.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2],
-                                 &parts[3]);
+    const int read =
+        std::sscanf(version.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
     for (int i = 0; i < read; ++i) {
         numbers[static_cast<std::size_t>(i)] = parts[i];
     }
@@ -145,9 +147,9 @@ TEST(VersionInfoTest, EachProgramCarriesTheProjectVersionItsNameAndTheLicencesCo
         EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDU);
         for (const auto& [most, least] : {std::pair{fixed->dwFileVersionMS, fixed->dwFileVersionLS},
                                           {fixed->dwProductVersionMS, fixed->dwProductVersionLS}}) {
-            EXPECT_EQ(std::vector<unsigned>({HIWORD(most), LOWORD(most), HIWORD(least),
-                                             LOWORD(least)}),
-                      numbers);
+            EXPECT_EQ(
+                std::vector<unsigned>({HIWORD(most), LOWORD(most), HIWORD(least), LOWORD(least)}),
+                numbers);
         }
         EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
@@ -166,7 +168,8 @@ TEST(VersionInfoTest, EachProgramCarriesTheProjectVersionItsNameAndTheLicencesCo
             {L"OriginalFilename", program.fileName},
         };
         for (const auto& t : texts) {
-            EXPECT_EQ(info.text(t.name), t.expected) << std::string(t.name, t.name + std::wcslen(t.name));
+            EXPECT_EQ(info.text(t.name), t.expected)
+                << std::string(t.name, t.name + std::wcslen(t.name));
         }
     }
 }
@@ -176,10 +179,28 @@ struct ModuleCloser {
 };
 using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleCloser>;
 
-// The program's first icon group as bytes: which icon sizes it holds and how they are numbered.
-std::string IconGroup(const std::wstring& program) {
-    const Module module(::LoadLibraryExW(program.c_str(), nullptr,
-                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+std::string Resource(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    const HRSRC resource = ::FindResourceW(module, name, type);
+    const HGLOBAL loaded = resource != nullptr ? ::LoadResource(module, resource) : nullptr;
+    if (loaded == nullptr) {
+        return {};
+    }
+    return {static_cast<const char*>(::LockResource(loaded)), ::SizeofResource(module, resource)};
+}
+
+template <class Number>
+Number Read(const std::string& bytes, std::size_t at) {
+    Number number{};
+    if (at + sizeof number <= bytes.size()) {
+        std::memcpy(&number, bytes.data() + at, sizeof number);
+    }
+    return number;
+}
+
+// The images of the program's first icon, in the order its group lists them.
+std::vector<std::string> ProgramIcon(const std::wstring& program) {
+    const Module module(::LoadLibraryExW(
+        program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module) {
         return {};
     }
@@ -193,20 +214,43 @@ std::string IconGroup(const std::wstring& program) {
             return FALSE;
         },
         reinterpret_cast<LONG_PTR>(&first));
-    const HRSRC resource = first.empty() ? nullptr
-                                         : ::FindResourceW(module.get(), first.c_str(), RT_GROUP_ICON);
-    const HGLOBAL loaded = resource != nullptr ? ::LoadResource(module.get(), resource) : nullptr;
-    if (loaded == nullptr) {
+    if (first.empty()) {
         return {};
     }
-    const auto* bytes = static_cast<const char*>(::LockResource(loaded));
-    return {bytes, ::SizeofResource(module.get(), resource)};
+    // A 6-byte header with the count, then 14 bytes per image ending in the image's id.
+    const std::string group = Resource(module.get(), first.c_str(), RT_GROUP_ICON);
+    std::vector<std::string> images;
+    for (std::size_t i = 0; i < Read<WORD>(group, 4); ++i) {
+        const WORD id = Read<WORD>(group, 6 + 14 * i + 12);
+        images.push_back(Resource(module.get(), MAKEINTRESOURCEW(id), RT_ICON));
+    }
+    return images;
 }
 
-TEST(VersionInfoTest, TheJudgeCarriesTheWindowsIcon) {
-    const std::string window = IconGroup(SystemPath(ZELVAN_CUP_EXE));
-    ASSERT_FALSE(window.empty()) << "ZelvanCup.exe has no icon";
-    EXPECT_EQ(IconGroup(SystemPath(ZELVAN_JUDGE_EXE)), window);
+// The images of an icon file: a 6-byte header with the count, then 16 bytes per image ending in
+// its size and place in the file.
+std::vector<std::string> IconFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> images;
+    for (std::size_t i = 0; i < Read<WORD>(file, 4); ++i) {
+        const auto size = Read<DWORD>(file, 6 + 16 * i + 8);
+        const auto at = Read<DWORD>(file, 6 + 16 * i + 12);
+        images.push_back(at + std::size_t{size} <= file.size() ? file.substr(at, size) : "");
+    }
+    return images;
+}
+
+TEST(VersionInfoTest, BothProgramsCarryTheApplicationIcon) {
+    const std::vector<std::string> icon = IconFile(ZELVAN_ICON);
+    ASSERT_FALSE(icon.empty()) << "no images in " << ZELVAN_ICON;
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.path);
+        // Compared whole, not printed: a failure would show every pixel.
+        const std::vector<std::string> images = ProgramIcon(SystemPath(program.path));
+        EXPECT_EQ(images.size(), icon.size());
+        EXPECT_TRUE(images == icon) << "its icon is not " << ZELVAN_ICON;
+    }
 }
 
 }  // namespace
