@@ -4,7 +4,8 @@
 ; uninstalls silently.
 ;
 ; The build defines VERSION (1.2.3), VERSION_NUMBERS (1.2.3.0), COPYRIGHT, APP_EXE, JUDGE_EXE,
-; README, LICENSE, ICON, OUTFILE and OUTFILE_NAME; see CMakeLists.txt beside this file.
+; README, LICENSE, ICON, OUTFILE and OUTFILE_NAME: see zelvan_add_installer in
+; cmake/ZelvanWindows.cmake.
 
 ; The 32-bit stub does not run on a Windows (or Wine) without its 32-bit half.
 Target amd64-unicode
