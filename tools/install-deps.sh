@@ -6,9 +6,9 @@
 #                              [--screenshot] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
-# package of both programs, --windows the Windows download, --wine runs it, --screenshot drives a
-# window on a virtual display and saves its picture, --test everything and runs every test; no
-# option builds both programs.
+# package of both programs, --windows the Windows downloads (zip and installer), --wine runs
+# them, --screenshot drives a window on a virtual display and saves its picture, --test
+# everything and runs every test; no option builds both programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
