@@ -53,11 +53,8 @@ if [[ ${#debs[@]} -ne 1 ]]; then
     echo "release: expected one build/release/zelvancup_${version}_*.deb, found ${#debs[@]}" >&2
     exit 1
 fi
-artifacts=("${debs[0]}" "build/zelvancup-$version-windows-x64.zip")
-# The installer is made wherever the tree has its script.
-if [[ -f packaging/windows/zelvancup.nsi ]]; then
-    artifacts+=("build/zelvancup-$version-setup-x64.exe")
-fi
+artifacts=("${debs[0]}" "build/zelvancup-$version-windows-x64.zip"
+           "build/zelvancup-$version-setup-x64.exe")
 for artifact in "${artifacts[@]}"; do
     [[ -f $artifact ]] || { echo "release: $artifact was not made" >&2; exit 1; }
 done
