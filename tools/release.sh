@@ -68,7 +68,7 @@ source_name=zelvancup-$version
 git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
     archive --format=tar --prefix="$source_name/" "$commit" | gzip -9 -n >"$dist/$source_name.tar.gz"
 
-(cd "$dist" && find . -maxdepth 1 -type f -name 'zelvancup[-_]*' -printf '%f\n' | sort |
+(cd "$dist" && find . -maxdepth 1 -type f -name 'zelvancup[-_]*' -printf '%f\n' | LC_ALL=C sort |
      xargs -d '\n' sha256sum -- >SHA256SUMS)
 echo "release: commit $commit, version $version, in $dist:"
 cat "$dist/SHA256SUMS"
