@@ -22,11 +22,15 @@ mkdir -p "$check"
 a=$check/a/x
 b=$check/bb/second-copy/yy
 
-# The tree's files that git would commit, tracked ones still present and new ones not ignored,
-# copied with the umask's modes and the time of copying, as a checkout gets them.
-git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [[ -e $file || -L $file ]] && printf '%s\0' "$file"; done \
-        >"$check/files"
+# The tree's files that git would commit, tracked ones still present and new ones not ignored
+# (in an unpacked source archive, every file outside build/), copied with the umask's modes and
+# the time of copying, as a checkout gets them.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard
+else
+    find . -path ./build -prune -o \( -type f -o -type l \) -printf '%P\0'
+fi | while IFS= read -r -d '' file; do [[ -e $file || -L $file ]] && printf '%s\0' "$file"; done \
+    >"$check/files"
 mkdir -p "$a"
 (umask 022 && tar -C "$root" --null -T "$check/files" -cf - |
      tar -C "$a" -xmf - --no-same-permissions)
