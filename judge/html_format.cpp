@@ -32,11 +32,27 @@ void AppendHtmlText(std::string& out, std::string_view text) {
     }
 }
 
-// Light and dark colours each keep body text above 7:1 against their background and the
-// quieter rows above 4.5:1. A scoring row is told apart by weight and by the bar, which print
-// (backgrounds do not) and read in grey. Long paths break anywhere rather than widen the table;
-// what still does not fit scrolls inside its box, not the page. Printed, the header row repeats
-// on every page and a row is never cut in two.
+// A path may break after each separator (<wbr>), so that a long one wraps by its folders
+// instead of widening the table or breaking inside a name.
+void AppendPath(std::string& out, std::string_view path) {
+    while (!path.empty()) {
+        const std::size_t separator = path.find_first_of("/\\");
+        if (separator == std::string_view::npos) {
+            AppendHtmlText(out, path);
+            return;
+        }
+        AppendHtmlText(out, path.substr(0, separator + 1));
+        out += "<wbr>";
+        path.remove_prefix(separator + 1);
+    }
+}
+
+// Light and dark colours each keep every text at 7:1 or more against its background, the
+// quieter rows too, and the bar at 4.5:1 or more. A scoring row is told apart by weight and by
+// the bar, which print (backgrounds do not) and read in grey. A path may break after each
+// separator; what still does not fit scrolls inside its box, not the page. On a phone's width
+// each row stands as a block under its path, in the window's three lines. Printed, the header
+// row repeats on every page and a row is never cut in two.
 constexpr std::string_view kStyle = R"(:root {
   color-scheme: light dark;
   --text: #1a1a1a; --page: #ffffff; --quiet: #4a4a4a; --rule: #c4c4c4;
@@ -60,13 +76,35 @@ th, td {
   text-align: left; vertical-align: top;
 }
 thead th { background: var(--head); white-space: nowrap; }
-tbody th { font-weight: inherit; overflow-wrap: anywhere; min-width: 8rem; }
+thead .points { width: 35%; }
+tbody th { font-weight: inherit; overflow-wrap: break-word; }
 .number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 tr > :first-child { border-left: .4rem solid transparent; }
 tr.scored > * { background: var(--scored); font-weight: 700; }
 tr.scored > :first-child { border-left-color: var(--bar); }
 tr.unscored { color: var(--quiet); }
 tr.unscored .points { font-style: italic; }
+@media screen and (max-width: 36rem) {
+  body { padding: .75rem; }
+  table, tbody, tr, th, td { display: block; }
+  thead {
+    position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%);
+  }
+  tbody tr {
+    display: grid; grid-template-columns: auto 1fr; column-gap: .5rem;
+    padding: .5rem .6rem; border-bottom: 1px solid var(--rule);
+    border-left: .4rem solid transparent;
+  }
+  tbody tr > *, tr.scored > * { border: 0; padding: 0; background: none; }
+  tbody .number { text-align: left; }
+  tbody tr > * { grid-column: 2; }
+  tbody .place { grid-column: 1; grid-row: 1; }
+  tbody .place:not(:empty)::before { content: "#"; }
+  tbody .level::before { content: "Level: "; }
+  tbody .time::before { content: "Time: "; }
+  tbody .points::before { content: "Points: "; }
+  tr.scored { background: var(--scored); border-left-color: var(--bar); }
+}
 @media print {
   @page { size: A4; margin: 12mm; }
   :root {
@@ -110,7 +148,8 @@ void AppendPageHead(const OutputLayout& layout, std::string& out) {
     }
     out +=
         "<th scope=\"col\">Recording</th><th scope=\"col\">Level</th>"
-        "<th scope=\"col\" class=\"number\">Time</th><th scope=\"col\">Points</th></tr>\n"
+        "<th scope=\"col\" class=\"number\">Time</th><th scope=\"col\" "
+        "class=\"points\">Points</th></tr>\n"
         "</thead>\n<tbody>\n";
 }
 
@@ -118,7 +157,7 @@ void AppendPageRow(const OutputLayout& layout, const JudgeRecord& record,
                    std::optional<std::size_t> place, std::string& out) {
     out += record.verdict == Verdict::scored ? "<tr class=\"scored\">" : "<tr class=\"unscored\">";
     if (layout.ranked) {
-        out += "<td class=\"number\">";
+        out += "<td class=\"number place\">";
         if (place) {
             out += std::to_string(*place);
         }
@@ -126,10 +165,10 @@ void AppendPageRow(const OutputLayout& layout, const JudgeRecord& record,
     }
     // The path names the row, for a screen reader too.
     out += "<th scope=\"row\">";
-    AppendHtmlText(out, record.path);
-    out += "</th><td>";
+    AppendPath(out, record.path);
+    out += "</th><td class=\"level\">";
     AppendHtmlText(out, record.level);
-    out += "</td><td class=\"number\">";
+    out += "</td><td class=\"number time\">";
     AppendHtmlText(out, ResultWithoutPadding(record));
     out += "</td><td class=\"points\">";
     AppendHtmlText(out, PointsText(record));

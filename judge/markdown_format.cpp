@@ -10,7 +10,7 @@
 namespace zelvan {
 namespace {
 
-constexpr std::string_view kMarkup = "\\|`*_~[]<>&$:";
+constexpr std::string_view kMarkup = "\\|`*_~[]<>&$";
 
 // Whether `text` ends in "www", in any case: the dot after it would start a link.
 bool EndsInWww(std::string_view text) {
@@ -29,8 +29,9 @@ void AppendMarkdownText(std::string& out, std::string_view text) {
     const std::string shown = PageText(text);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const char c = shown[i];
-        if (kMarkup.find(c) != std::string_view::npos ||
-            (c == '.' && EndsInWww(std::string_view(shown).substr(0, i)))) {
+        const bool link = (c == ':' && shown.compare(i + 1, 2, "//") == 0) ||
+                          (c == '.' && EndsInWww(std::string_view(shown).substr(0, i)));
+        if (link || kMarkup.find(c) != std::string_view::npos) {
             out += '\\';
         }
         out += c;

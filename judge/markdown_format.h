@@ -16,8 +16,8 @@ namespace zelvan {
 //
 // A text field is escaped as page_text.h says, then every character that Markdown would take
 // for markup inside a line gets a backslash: \ | ` * _ ~ [ ] < > & $ (code, emphasis,
-// strike-through, links and images, HTML and entities, the maths that some forums render), the
-// ":" of a URL and the "." of "www." (which would make a link of a name). The rendered cell
+// strike-through, links and images, HTML and entities, the maths that some forums render), and
+// the ":" of "://" and the "." of "www." (which would make a link of a name). The rendered cell
 // then reads exactly as the escaped text; a missing value is an empty cell. Renderers that link
 // e-mail addresses still link one in a name: escapes do not stop that, and its text stays.
 void AppendMarkdownHeader(const OutputLayout& layout, std::string& out);

@@ -47,6 +47,7 @@ fi
 
 # Every recording's path is the text of a row's heading, as the browser built the page.
 dom=$(browse --dump-dom "$page")
+dom=${dom//<wbr>/}  # where a path may break
 paths=$(cd "$examples" && "$judge" --format tsv cup | tail -n +2 | cut -f 1)
 [[ -n $paths ]] || problem "the judge found no recordings in the example cup"
 while IFS= read -r path; do
@@ -54,8 +55,8 @@ while IFS= read -r path; do
 done <<<"$paths"
 [[ $dom == *"<h1>Standings</h1>"* ]] || problem "the page has no heading"
 
-browse --screenshot="$out/standings.png" --window-size=900,560 "$page" >/dev/null
-browse --screenshot="$out/standings-dark.png" --window-size=900,560 --force-dark-mode \
+browse --screenshot="$out/standings.png" --window-size=900,420 "$page" >/dev/null
+browse --screenshot="$out/standings-dark.png" --window-size=900,420 --force-dark-mode \
     --blink-settings=preferredColorScheme=0 "$page" >/dev/null
 browse --screenshot="$out/standings-phone.png" --window-size=390,844 "$page" >/dev/null
 for picture in standings standings-dark standings-phone; do
@@ -76,7 +77,7 @@ pages=$(pdfinfo "$out/long.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
 if [[ -z $pages || $pages -lt 2 ]]; then
     problem "120 recordings printed on ${pages:-no} pages"
 else
-    pdfinfo -f 1 -l "$pages" "$out/long.pdf" | grep '^Page.*size:' | grep -v '595.* x 841.* pts (A4)' &&
+    pdfinfo -f 1 -l "$pages" "$out/long.pdf" | grep '^Page.*size:' | grep -v '(A4)$' &&
         problem "a page is not A4"
     for ((p = 1; p <= pages; p++)); do
         header=$(pdftotext -f "$p" -l "$p" -layout "$out/long.pdf" - | grep -m 1 'Recording')

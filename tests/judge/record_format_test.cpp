@@ -240,7 +240,7 @@ TEST(RecordFormat, JsonTellsAnEmptyResultFromNone) {
 // Names beyond ASCII are written as the UTF-8 they are, in every format.
 TEST(RecordFormat, NamesBeyondAsciiPassUnchanged) {
     JudgeRecord record = Scored();
-    record.path = "marks/\xC3\xA9\xE2\x9C\x93\xF0\x9F\x98\x80.rec";
+    record.path = "\xC3\xA9\xE2\x9C\x93\xF0\x9F\x98\x80.rec";
     record.level = "\xC3\xA9t\xC3\xA9";
     for (const NamedOutputFormat& named : kOutputFormats) {
         SCOPED_TRACE(named.name);
@@ -268,7 +268,8 @@ TEST(RecordFormat, ForgedNamesReachNoReaderRaw) {
         {OutputFormat::text, "\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "Level: X\\x0APoints: 15\n"},
         {OutputFormat::csv, "\r\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", ",X\\x0APoints: 15,"},
         {OutputFormat::tsv, "\t\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "\tX\\x0APoints: 15\t"},
-        {OutputFormat::html, "\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "<td>X\\x0APoints: 15</td>"},
+        {OutputFormat::html, "\n", "forged/<wbr>\\x1B[2J\\xC2\\x9B1m.rec",
+         "<td class=\"level\">X\\x0APoints: 15</td>"},
         {OutputFormat::markdown, "\n", "forged/\\\\x1B\\[2J\\\\xC2\\\\x9B1m.rec",
          "| X\\\\x0APoints: 15 |"},
     };
@@ -400,33 +401,30 @@ TEST(TextFormat, WritesTheWindowLinesUnderEachPath) {
 }
 
 // A row per recording with the window's texts; the class names the verdict for the style, and
-// the texts themselves tell scoring runs from the rest without it.
+// the texts themselves tell scoring runs from the rest without it. A path may break after each
+// separator.
 TEST(HtmlFormat, RowsShowTheWindowTexts) {
     const std::vector<JudgeRecord> records{Scored(), WrongLevel(), Apples(), Refused()};
     const std::vector<std::string> cells{
-        R"(<th scope="row">cup/alice/run1.rec</th><td>QWQUU001.LEV</td>)"
-        R"(<td class="number">0:15,49</td><td class="points">102</td></tr>)",
-        R"(<th scope="row">cup/carol/run1.rec</th><td>qwquu001.lev</td>)"
-        R"(<td class="number">0:12,34</td>)"
+        R"(<th scope="row">cup/<wbr>alice/<wbr>run1.rec</th><td class="level">QWQUU001.LEV</td>)"
+        R"(<td class="number time">0:15,49</td><td class="points">102</td></tr>)",
+        R"(<th scope="row">cup/<wbr>carol/<wbr>run1.rec</th><td class="level">qwquu001.lev</td>)"
+        R"(<td class="number time">0:12,34</td>)"
         R"(<td class="points">ERROR: WRONG LEVEL! NO POINTS!</td></tr>)",
-        R"(<th scope="row">cup/bob/run2.rec</th><td>QWQUU001.LEV</td>)"
-        R"(<td class="number">1 apple</td><td class="points">)"
+        R"(<th scope="row">cup/<wbr>bob/<wbr>run2.rec</th><td class="level">QWQUU001.LEV</td>)"
+        R"(<td class="number time">1 apple</td><td class="points">)"
         R"(ERROR: Time has to be between 10 and 20 seconds! NO POINTS!</td></tr>)",
-        R"(<th scope="row">cup/bob/run3.Rec</th><td></td><td class="number"></td>)"
-        R"(<td class="points">refused</td></tr>)",
+        R"(<th scope="row">cup/<wbr>bob/<wbr>run3.Rec</th><td class="level"></td>)"
+        R"(<td class="number time"></td><td class="points">refused</td></tr>)",
     };
-    const std::vector<std::string> classes{"scored", "unscored", "unscored", "unscored"};
-
-    const std::string page = Write({OutputFormat::html, false}, records);
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        expected.push_back("<tr class=\"" + classes[i] + "\">" + cells[i]);
-    }
-    EXPECT_THAT(PageRows(page), ElementsAre("<tr><th scope=\"col\">Recording</th>"
-                                            "<th scope=\"col\">Level</th>"
-                                            "<th scope=\"col\" class=\"number\">Time</th>"
-                                            "<th scope=\"col\">Points</th></tr>",
-                                            expected[0], expected[1], expected[2], expected[3]));
+    const std::string header = R"(<th scope="col">Recording</th><th scope="col">Level</th>)"
+                               R"(<th scope="col" class="number">Time</th>)"
+                               R"(<th scope="col" class="points">Points</th></tr>)";
+    EXPECT_THAT(
+        PageRows(Write({OutputFormat::html, false}, records)),
+        ElementsAre("<tr>" + header, "<tr class=\"scored\">" + cells[0],
+                    "<tr class=\"unscored\">" + cells[1], "<tr class=\"unscored\">" + cells[2],
+                    "<tr class=\"unscored\">" + cells[3]));
 
     // Ranked: the place first, empty for a record without one.
     std::string ranked;
@@ -435,12 +433,9 @@ TEST(HtmlFormat, RowsShowTheWindowTexts) {
     AppendRecord(layout, records[0], 1, true, ranked);
     AppendRecord(layout, records[1], std::nullopt, false, ranked);
     EXPECT_THAT(PageRows(ranked),
-                ElementsAre("<tr><th scope=\"col\" class=\"number\">Place</th>"
-                            "<th scope=\"col\">Recording</th><th scope=\"col\">Level</th>"
-                            "<th scope=\"col\" class=\"number\">Time</th>"
-                            "<th scope=\"col\">Points</th></tr>",
-                            "<tr class=\"scored\"><td class=\"number\">1</td>" + cells[0],
-                            "<tr class=\"unscored\"><td class=\"number\"></td>" + cells[1]));
+                ElementsAre(R"(<tr><th scope="col" class="number">Place</th>)" + header,
+                            R"(<tr class="scored"><td class="number place">1</td>)" + cells[0],
+                            R"(<tr class="unscored"><td class="number place"></td>)" + cells[1]));
 }
 
 // The page stands alone (nothing to load, nothing to run), declares its encoding where a
@@ -490,8 +485,16 @@ TEST(HtmlFormat, EscapesEveryTextThatCouldBeMarkup) {
         const std::vector<std::string> rows =
             PageRows(Write({OutputFormat::html, false}, {record}));
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_THAT(rows[1], HasSubstr(std::string("<th scope=\"row\">") + c.written + "</th><td>" +
-                                       c.written + "</td>"));
+        EXPECT_THAT(rows[1], HasSubstr(std::string("<td class=\"level\">") + c.written + "</td>"));
+        // The path the same, but for the breaks allowed after each separator.
+        std::string path = rows[1].substr(rows[1].find("<th scope=\"row\">") + 16);
+        path = path.substr(0, path.find("</th>"));
+        for (std::size_t at = path.find("<wbr>"); at != std::string::npos;
+             at = path.find("<wbr>")) {
+            EXPECT_TRUE(path[at - 1] == '/' || path[at - 1] == '\\') << path;
+            path.erase(at, 5);
+        }
+        EXPECT_EQ(path, c.written);
     }
 }
 
@@ -526,7 +529,7 @@ TEST(MarkdownFormat, EscapesMarkupSoThatCellsReadAsWritten) {
         // Extended autolinks: a URL, and a host name after a blank or at the start.
         {"http://x.example/y", "http\\://x.example/y"},
         {"www.x.example Www.y", "www\\.x.example Www\\.y"},
-        {"C:\\run.rec", "C\\:\\\\run.rec"},
+        {"C:\\run.rec 0:15,49 mailto:a", "C:\\\\run.rec 0:15,49 mailto:a"},
         {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
     };
     for (const auto& c : cases) {
