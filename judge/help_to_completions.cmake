@@ -10,8 +10,6 @@
 #   - under "Formats:", each item's term: the values of a FORMAT.
 # A FORMAT completes to the formats, a FILE or a PATH to file names, any other value to nothing
 # (it is free text); every other word is a PATH, so file names.
-# Texts are read whole and cut with string(FIND), never as CMake lists, whose ";" and "["
-# handling would change the help's own semicolons and brackets.
 
 foreach(required HELP OUT)
   if(NOT DEFINED ${required})
@@ -20,6 +18,7 @@ foreach(required HELP OUT)
 endforeach()
 
 file(READ "${HELP}" help)
+include("${CMAKE_CURRENT_LIST_DIR}/help_lines.cmake")
 
 set(option_count 0)
 set(formats "")
@@ -44,15 +43,7 @@ endmacro()
 string(LENGTH "${help}" length)
 set(position 0)
 while(position LESS length)
-  string(SUBSTRING "${help}" ${position} -1 rest)
-  string(FIND "${rest}" "\n" end)
-  if(end EQUAL -1)
-    set(line "${rest}")
-    string(LENGTH "${rest}" end)
-  else()
-    string(SUBSTRING "${rest}" 0 ${end} line)
-  endif()
-  math(EXPR position "${position} + ${end} + 1")
+  next_help_line()
 
   if(line MATCHES "^([A-Z][a-z ]*):$")
     finish_item()
