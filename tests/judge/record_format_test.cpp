@@ -137,9 +137,10 @@ TEST(RecordFormat, EveryFormatCarriesTheSameRecord) {
     const std::vector<std::vector<std::string>> values{
         {"cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored"},
         {"cup/bob/run2.rec", "QWQUU001.LEV", "1 apple", "", "1", "", "time outside window"},
+        {"cup/carol/run1.rec", "qwquu001.lev", "0:12,34", "1234", "", "", "wrong level"},
         {"cup/bob/run3.Rec", "", "", "", "", "", "refused"},
     };
-    const std::vector<JudgeRecord> records{Scored(), Apples(), Refused()};
+    const std::vector<JudgeRecord> records{Scored(), Apples(), WrongLevel(), Refused()};
     for (const bool ranked : {false, true}) {
         SCOPED_TRACE(ranked ? "ranked" : "not ranked");
         std::vector<std::string> header = columns;
@@ -154,12 +155,12 @@ TEST(RecordFormat, EveryFormatCarriesTheSameRecord) {
         const std::optional<std::vector<CsvRow>> csv =
             ReadCsv(Write({OutputFormat::csv, ranked}, records, 4));
         ASSERT_TRUE(csv.has_value());
-        ASSERT_EQ(csv->size(), 4u);
+        ASSERT_EQ(csv->size(), 5u);
         EXPECT_EQ((*csv)[0], header);
         EXPECT_THAT(std::vector<CsvRow>(csv->begin() + 1, csv->end()), ElementsAreArray(rows));
 
         const auto tsv = ReadTsv(Write({OutputFormat::tsv, ranked}, records, 4));
-        ASSERT_EQ(tsv.size(), 4u);
+        ASSERT_EQ(tsv.size(), 5u);
         EXPECT_EQ(tsv[0], header);
         EXPECT_THAT(std::vector<std::vector<std::string>>(tsv.begin() + 1, tsv.end()),
                     ElementsAreArray(rows));
@@ -167,16 +168,16 @@ TEST(RecordFormat, EveryFormatCarriesTheSameRecord) {
         const std::optional<std::vector<MarkdownRow>> markdown =
             ReadMarkdownTable(Write({OutputFormat::markdown, ranked}, records, 4));
         ASSERT_TRUE(markdown.has_value());
-        ASSERT_EQ(markdown->size(), 4u);
+        ASSERT_EQ(markdown->size(), 5u);
         EXPECT_EQ((*markdown)[0], header);
         EXPECT_THAT(std::vector<MarkdownRow>(markdown->begin() + 1, markdown->end()),
                     ElementsAreArray(rows));
 
         const std::string json = Write({OutputFormat::json, ranked}, records, 4);
         const auto lines = Split(json, '\n');
-        ASSERT_EQ(lines.size(), 4u);  // three objects and what follows the last line end
-        EXPECT_EQ(lines[3], "");
-        for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(lines.size(), 5u);  // four objects and what follows the last line end
+        EXPECT_EQ(lines[4], "");
+        for (std::size_t i = 0; i < 4; ++i) {
             const auto object = nlohmann::ordered_json::parse(lines[i]);
             std::vector<std::string> keys;
             for (const auto& [key, value] : object.items()) {
