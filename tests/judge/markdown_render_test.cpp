@@ -148,8 +148,7 @@ TEST(MarkdownRender, NamesRenderAsTheirTextAlone) {
         "<b>&amp;</b> <script>x</script> <http://x.example>",
         "$x^2$",
         "X\nPoints: 15",
-        "run\xE2\x80\xAE"
-        "cer.exe",
+        "run\u202Ecer.exe",
         "# - + 1. > !",
         "http://x.example/y ftp://z.example",
         "www.x.example Www.y (www.z.example *www.w.example",

@@ -474,9 +474,7 @@ TEST(HtmlFormat, EscapesEveryTextThatCouldBeMarkup) {
         // Escaped controls, then their backslashes are only text.
         {"x\x1B[2J\"\n.rec", "x\\x1B[2J&quot;\\x0A.rec"},
         // Reads as "runexe.rec" when the override is obeyed.
-        {"run\xE2\x80\xAE"
-         "cer.exe",
-         "run\\xE2\\x80\\xAEcer.exe"},
+        {"run\u202Ecer.exe", "run\\xE2\\x80\\xAEcer.exe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -523,9 +521,7 @@ TEST(MarkdownFormat, EscapesMarkupSoThatCellsReadAsWritten) {
         {"<b>&amp;</b>", "\\<b\\>\\&amp;\\</b\\>"},
         {"$x^2$", "\\$x^2\\$"},
         {"X\nPoints: 15", "X\\\\x0APoints: 15"},
-        {"run\xE2\x80\xAE"
-         "cer.exe",
-         "run\\\\xE2\\\\x80\\\\xAEcer.exe"},
+        {"run\u202Ecer.exe", "run\\\\xE2\\\\x80\\\\xAEcer.exe"},
         {"# - + 1. > !", "# - + 1. \\> !"},
         // Extended autolinks: a URL, and a host name after a blank or at the start.
         {"http://x.example/y", "http\\://x.example/y"},
