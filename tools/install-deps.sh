@@ -40,6 +40,9 @@ for task in "$@"; do
             packages+=(nsis)
             # The Windows window's test starts the real program under Wine on a virtual display.
             packages+=(xvfb xauth)
+            # The judge's page is opened and printed in a real browser and checked by tidy, its
+            # Markdown rendered as forums do; its completions run in the shells that read them.
+            packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
             # The release check makes both packages and lints the Debian one.
             packages+=(dpkg-dev file zip lintian)
             ;;
