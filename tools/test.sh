@@ -26,16 +26,31 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # ZelvanCup.exe is started, driven and closed there. Then the window once more on a screen of
 # 144 pixels per inch: Wine reads that setting when it starts, so it gets a prefix of its own,
 # set before its first program runs.
+# Made the way the tests make theirs (same locale, no .NET or HTML engine to ask about, the
+# server up before the first program); what Wine said is shown only when it fails.
+make_144dpi_prefix() {
+    local prefix=$1 log="$1.log" attempt wine wineserver
+    wine=$(sed -n 's/^ZELVAN_WINE:FILEPATH=//p' build/windows/CMakeCache.txt)
+    wineserver=$(sed -n 's/^ZELVAN_WINESERVER:FILEPATH=//p' build/windows/CMakeCache.txt)
+    for attempt in 1 2; do
+        rm -rf "$prefix"
+        if env -u ZELVAN_WINE_PREFIX sh cmake/toolchains/wine-run.sh "$wine" "$wineserver" "$prefix" \
+            reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+            </dev/null >"$log" 2>&1 && WINEPREFIX="$prefix" "$wineserver" -w >>"$log" 2>&1; then
+            touch "$prefix/.zelvan-144dpi"
+            return 0
+        fi
+        echo "Making the Wine prefix at 144 pixels per inch failed (attempt $attempt):" >&2
+        cat "$log" >&2
+    done
+    return 1
+}
+
 test_windows() {
     xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows
     local hidpi="$PWD/build/wineprefix-144dpi"
     if [[ ! -f "$hidpi/.zelvan-144dpi" ]]; then
-        rm -rf "$hidpi"
-        LC_ALL=C.UTF-8 WINEPREFIX="$hidpi" WINEDEBUG=-all wineboot -i >/dev/null 2>&1
-        LC_ALL=C.UTF-8 WINEPREFIX="$hidpi" WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' \
-            /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-        WINEPREFIX="$hidpi" wineserver -w
-        touch "$hidpi/.zelvan-144dpi"
+        make_144dpi_prefix "$hidpi"
     fi
     # By name: a discovered test keeps only its first label with this CMake.
     ZELVAN_WINE_PREFIX="$hidpi" ZELVAN_EXPECTED_DPI=144 \
