@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "analysis/analysis_texts.h"
-#include "judge/lossless_utf8.h"
 #include "platform/file_exists.h"
+#include "platform/lossless_utf8.h"
 #include "platform/unicode.h"
 
 namespace zelvan {

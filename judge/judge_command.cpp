@@ -14,8 +14,8 @@
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
 #include "judge/standings.h"
-#include "judge/visible_text.h"
 #include "platform/code_page.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "judge/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {
