@@ -152,7 +152,8 @@ std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage)
 }
 
 FileReading<std::uint32_t> TryComputePoints(std::u16string_view path, const CodePage& codePage) {
-    return ReadFile(codePage.narrow(path), [](ByteSource& file) { return ScoreRecording(file); });
+    return OpenAndRead(codePage.narrow(path),
+                       [](ByteSource& file) { return ScoreRecording(file); });
 }
 
 }  // namespace zelvan

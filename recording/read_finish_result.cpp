@@ -39,7 +39,7 @@ RunResult ReadFinishResult(std::string_view path8) {
 }
 
 FileReading<RunResult> TryReadFinishResult(std::string_view path8) {
-    return ReadFile(path8, [](ByteSource& file) { return ReadFinishResultFrom(file); });
+    return OpenAndRead(path8, [](ByteSource& file) { return ReadFinishResultFrom(file); });
 }
 
 RunResult ReadFinishResultFrom(ByteSource& source, std::size_t chunkSize) {
