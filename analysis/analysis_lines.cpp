@@ -38,22 +38,26 @@ std::string TimeLineText(std::string_view resultText) {
 }
 
 std::string PointsLineText(Verdict verdict, std::optional<std::uint32_t> points) {
+    std::string line(texts::kPointsPrefix);
+    line += PointsLineAfterPrefix(verdict, points);
+    return line;
+}
+
+std::string PointsLineAfterPrefix(Verdict verdict, std::optional<std::uint32_t> points) {
+    // The error texts are whole lines, written with the prefix that every Points line has.
+    static_assert(texts::kWrongLevelLine.starts_with(texts::kPointsPrefix));
+    static_assert(texts::kTimeWindowLine.starts_with(texts::kPointsPrefix));
     switch (verdict) {
-        case Verdict::scored: {
-            std::string line(texts::kPointsPrefix);
-            if (points) {
-                line += RunResult::numberText(*points);
-            }
-            return line;
-        }
+        case Verdict::scored:
+            return points ? RunResult::numberText(*points) : std::string();
         case Verdict::wrongLevel:
-            return std::string(texts::kWrongLevelLine);
+            return std::string(texts::kWrongLevelLine.substr(texts::kPointsPrefix.size()));
         case Verdict::timeOutsideWindow:
-            return std::string(texts::kTimeWindowLine);
+            return std::string(texts::kTimeWindowLine.substr(texts::kPointsPrefix.size()));
         case Verdict::refused:
             break;
     }
-    return std::string(texts::kPointsPrefix);
+    return {};
 }
 
 }  // namespace zelvan

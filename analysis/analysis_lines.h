@@ -25,4 +25,7 @@ std::string LevelLineText(std::string_view levelName);
 std::string TimeLineText(std::string_view resultText);
 std::string PointsLineText(Verdict verdict, std::optional<std::uint32_t> points);
 
+// The Points line after its prefix: the score, the failed verdict's error, or nothing.
+std::string PointsLineAfterPrefix(Verdict verdict, std::optional<std::uint32_t> points);
+
 }  // namespace zelvan

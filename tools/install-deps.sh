@@ -38,6 +38,9 @@ for task in "$@"; do
             packages+=(nsis)
             # The Windows window's test starts the real program under Wine on a virtual display.
             packages+=(xvfb xauth)
+            # The judge's page is opened and printed in a real browser and checked by tidy, its
+            # Markdown rendered as forums do; its completions run in the shells that read them.
+            packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
             ;;
         *)
             echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot or --test" >&2
