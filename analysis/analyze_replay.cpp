@@ -1,85 +1,51 @@
 #include "analysis/analyze_replay.h"
 
-#include "analysis/analysis_texts.h"
-#include "platform/file_exists.h"
-#include "recording/compute_points.h"
-#include "recording/read_finish_result.h"
-#include "recording/read_level_name.h"
-#include "results/run_result.h"
+#include "analysis/analysis_lines.h"
+#include "analysis/recording_analysis.h"
 
 namespace zelvan {
 namespace {
 
-// The existence test runs first so that nothing is searched for a path that names no file.
-bool IsAccepted(std::u16string_view path, const CodePage& codePage) {
-    return FileExists(path) && (path.find(codePage.widen(texts::kRecMark)) != path.npos ||
-                                path.find(codePage.widen(texts::kRecMarkUpper)) != path.npos);
-}
-
-// A run earns points only inside the window; the empty result is unordered against both bounds
-// and so passes, while an apple count ranks after every time and fails.
-bool IsInsideTimeWindow(const RunResult& result) {
-    const RunResult lower = RunResult::fromText(texts::kLowerBoundText);
-    const RunResult upper = RunResult::fromText(texts::kUpperBoundText);
-    return !RunResult::lessThan(result, lower) && !RunResult::lessThan(upper, result);
-}
-
-// Fills the report's lines and hands each to the sink the moment it is final, so a window
-// shows the level while the recording is still being read for its result.
-class LineWriter {
-  public:
-    LineWriter(const CodePage& codePage, const LineSink& sink) : codePage_(codePage), sink_(sink) {}
-
-    void write(ReportLine line, std::u16string text) {
-        std::u16string& field = line == ReportLine::level  ? report_.levelLine
-                                : line == ReportLine::time ? report_.timeLine
-                                                           : report_.pointsLine;
-        field = std::move(text);
-        if (sink_) {
-            sink_(line, field);
-        }
+std::u16string& FieldOf(AnalysisReport& report, ReportLine line) {
+    switch (line) {
+        case ReportLine::level:
+            return report.levelLine;
+        case ReportLine::time:
+            return report.timeLine;
+        case ReportLine::points:
+            break;
     }
-    void write(ReportLine line, std::string_view text8) { write(line, codePage_.widen(text8)); }
+    return report.pointsLine;
+}
 
-    const AnalysisReport& report() const { return report_; }
-
-  private:
-    const CodePage& codePage_;
-    const LineSink& sink_;
-    AnalysisReport report_;
-};
+std::u16string LineOf(ReportLine line, const RecordingAnalysis& analysis,
+                      const CodePage& codePage) {
+    switch (line) {
+        case ReportLine::level:
+            return LevelLine(analysis, codePage);
+        case ReportLine::time:
+            return TimeLine(analysis, codePage);
+        case ReportLine::points:
+            break;
+    }
+    return PointsLine(analysis, codePage);
+}
 
 }  // namespace
 
 AnalysisReport AnalyzeReplay(std::u16string_view path, const CodePage& codePage,
                              const LineSink& sink) {
-    LineWriter lines(codePage, sink);
-    if (!IsAccepted(path, codePage)) {
-        lines.write(ReportLine::level, texts::kLevelPrefix);
-        lines.write(ReportLine::time, texts::kTimePrefix);
-        lines.write(ReportLine::points, texts::kPointsPrefix);
-        return lines.report();
-    }
-
-    lines.write(ReportLine::level,
-                codePage.widen(texts::kLevelPrefix) + ReadLevelName(path, codePage));
-
-    // The result is read and shown for every accepted path, before and whatever the verdicts.
-    const RunResult result = ReadFinishResult(codePage.narrow(path));
-    lines.write(ReportLine::time,
-                codePage.widen(texts::kTimePrefix) + codePage.widen(result.toText()));
-
-    if (lines.report().levelLine != codePage.widen(texts::kExpectedLevelLine)) {
-        lines.write(ReportLine::points, texts::kWrongLevelLine);
-        return lines.report();
-    }
-    if (!IsInsideTimeWindow(result)) {
-        lines.write(ReportLine::points, texts::kTimeWindowLine);
-        return lines.report();
-    }
-    lines.write(ReportLine::points,
-                codePage.widen(texts::kPointsPrefix) + ComputePoints(path, codePage));
-    return lines.report();
+    AnalysisReport report;
+    // Each line is written the moment the analysis has decided it, so a window shows the level
+    // while the recording is still being read for its result.
+    AnalyzeRecording(path, codePage, [&](ReportLine line, const RecordingAnalysis& analysis) {
+        std::u16string& field = FieldOf(report, line);
+        field = LineOf(line, analysis, codePage);
+        if (sink) {
+            sink(line, field);
+        }
+    });
+    return report;
 }
 
 }  // namespace zelvan

@@ -7,20 +7,15 @@
 #include <system_error>
 #include <utility>
 
-#include "analysis/analysis_texts.h"
-#include "judge/lossless_utf8.h"
+#include "analysis/recording_analysis.h"
 #include "platform/file_exists.h"
+#include "platform/lossless_utf8.h"
 #include "platform/unicode.h"
 
 namespace zelvan {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool HasRecordingMark(std::string_view name) {
-    return name.find(texts::kRecMark) != std::string_view::npos ||
-           name.find(texts::kRecMarkUpper) != std::string_view::npos;
-}
 
 PathProblem NotRepresentable(NativePath path) {
 #ifdef _WIN32

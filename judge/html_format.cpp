@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "analysis/analysis_texts.h"
+#include "analysis/analysis_lines.h"
 #include "judge/page_text.h"
 
 namespace zelvan {
@@ -124,7 +124,7 @@ std::string PointsText(const JudgeRecord& record) {
     if (record.verdict == Verdict::refused) {
         return std::string(VerdictWord(record.verdict));
     }
-    return PointsLine(record).substr(texts::kPointsPrefix.size());
+    return PointsLineAfterPrefix(record.verdict, record.points);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analyze_replay.h"
+#include "analysis/recording_analysis.h"
 #include "judge/collect_recordings.h"
 #include "judge/command_line.h"
 #include "judge/judge_record.h"
@@ -14,8 +14,8 @@
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
 #include "judge/standings.h"
-#include "judge/visible_text.h"
 #include "platform/code_page.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {
@@ -64,11 +64,11 @@ void ReportUsageError(std::ostream& err, std::string_view message) {
 JudgeRecord JudgeOne(JudgeInput& input, const CodePage& codePage, const CodePage& utf8,
                      std::size_t sequence, std::pmr::memory_resource* memory) {
     // The collection made sure that the path text exists.
-    const AnalysisReport report =
-        AnalyzeReplay(PathText(input.path, codePage).value_or(u""), codePage);
+    const RecordingAnalysis analysis =
+        AnalyzeRecording(PathText(input.path, codePage).value_or(u""), codePage);
     // Only the record stays: the input's path is given back, so a ranked batch holds one copy
     // of each path.
-    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), report, utf8, sequence, memory);
+    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), analysis, utf8, sequence, memory);
     input = {};
     return record;
 }

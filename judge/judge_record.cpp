@@ -1,27 +1,23 @@
 #include "judge/judge_record.h"
 
-#include <charconv>
-
-#include "analysis/analysis_texts.h"
-#include "judge/display_result.h"
+#include "analysis/analysis_lines.h"
 
 namespace zelvan {
 namespace {
 
-std::string_view AfterPrefix(std::string_view line, std::string_view prefix) {
-    if (line.substr(0, prefix.size()) == prefix) {
-        line.remove_prefix(prefix.size());
-    }
-    return line;
-}
-
-std::optional<std::uint32_t> ParseScore(std::string_view text) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+std::optional<std::uint64_t> TotalHundredths(const RunResult& result) {
+    if (!result.hasTime()) {
         return std::nullopt;
     }
-    return value;
+    return (std::uint64_t{result.minutes} * 60 + result.seconds) * 100 + result.hundredths;
+}
+
+// A count only stands for a result without a time.
+std::optional<std::uint32_t> AppleCount(const RunResult& result) {
+    if (result.hasTime() || result.apples == 0) {
+        return std::nullopt;
+    }
+    return result.apples;
 }
 
 }  // namespace
@@ -40,33 +36,21 @@ std::string_view VerdictWord(Verdict verdict) {
     return "refused";
 }
 
-JudgeRecord MakeJudgeRecord(std::string_view path, const AnalysisReport& report,
+JudgeRecord MakeJudgeRecord(std::string_view path, const RecordingAnalysis& analysis,
                             const CodePage& utf8, std::size_t sequence,
                             std::pmr::memory_resource* memory) {
     JudgeRecord record(memory);
     record.path = path;
     record.sequence = sequence;
-    const std::string pointsLine = utf8.narrow(report.pointsLine);
-    // An accepted path always puts something after "Points: " (a score or an error text), so
-    // the bare prefix is the one sign of a refusal that the report carries.
-    if (pointsLine == texts::kPointsPrefix) {
-        record.verdict = Verdict::refused;
+    record.verdict = analysis.verdict;
+    if (analysis.verdict == Verdict::refused) {
         return record;
     }
-    record.level = AfterPrefix(utf8.narrow(report.levelLine), texts::kLevelPrefix);
-    record.resultText = AfterPrefix(utf8.narrow(report.timeLine), texts::kTimePrefix);
-    if (const std::optional<RunResult> result = ResultFromDisplayText(record.resultText)) {
-        record.hundredths = TotalHundredths(*result);
-        record.apples = AppleCount(*result);
-    }
-    if (pointsLine == texts::kWrongLevelLine) {
-        record.verdict = Verdict::wrongLevel;
-    } else if (pointsLine == texts::kTimeWindowLine) {
-        record.verdict = Verdict::timeOutsideWindow;
-    } else {
-        record.verdict = Verdict::scored;
-        record.points = ParseScore(AfterPrefix(pointsLine, texts::kPointsPrefix));
-    }
+    record.level = utf8.narrow(analysis.levelName);
+    record.resultText = ResultText(analysis);
+    record.hundredths = TotalHundredths(analysis.result);
+    record.apples = AppleCount(analysis.result);
+    record.points = analysis.points;
     return record;
 }
 
@@ -80,30 +64,15 @@ std::string_view ResultWithoutPadding(const JudgeRecord& record) {
 }
 
 std::string LevelLine(const JudgeRecord& record) {
-    std::string line(texts::kLevelPrefix);
-    line += record.level;
-    return line;
+    return LevelLineText(record.level);
 }
 
 std::string TimeLine(const JudgeRecord& record) {
-    std::string line(texts::kTimePrefix);
-    line += record.resultText;
-    return line;
+    return TimeLineText(record.resultText);
 }
 
 std::string PointsLine(const JudgeRecord& record) {
-    switch (record.verdict) {
-        case Verdict::scored:
-            return std::string(texts::kPointsPrefix) +
-                   (record.points ? std::to_string(*record.points) : std::string());
-        case Verdict::wrongLevel:
-            return std::string(texts::kWrongLevelLine);
-        case Verdict::timeOutsideWindow:
-            return std::string(texts::kTimeWindowLine);
-        case Verdict::refused:
-            break;
-    }
-    return std::string(texts::kPointsPrefix);
+    return PointsLineText(record.verdict, record.points);
 }
 
 }  // namespace zelvan

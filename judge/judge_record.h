@@ -7,15 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/analysis_report.h"
+#include "analysis/recording_analysis.h"
 #include "platform/code_page.h"
 
 namespace zelvan {
-
-// What the analysis decided about one recording, read back from its Points line.
-enum class Verdict { scored, refused, wrongLevel, timeOutsideWindow };
-
-inline constexpr std::size_t kVerdictCount = 4;
 
 // The stable word for a verdict in the machine-readable formats: "scored", "refused",
 // "wrong level", "time outside window". Scripts match on these, so they never change.
@@ -35,8 +30,8 @@ struct JudgeRecord {
 
     std::pmr::string path;
     // The parts of the three lines after their prefixes: the level name, and the result's
-    // display text with its padding (so the Time line is "Time: " + resultText). Both empty
-    // for a refused path.
+    // display text with its padding (the analysis's ResultText). Both empty for a refused
+    // path.
     std::pmr::string level;
     std::pmr::string resultText;
     // The result's numbers: the finish time in hundredths of a second when it is a time, the
@@ -50,15 +45,15 @@ struct JudgeRecord {
     std::size_t sequence = 0;
 };
 
-// `utf8` narrows the report's UTF-16 lines; any code page that yields UTF-8 will do.
-JudgeRecord MakeJudgeRecord(std::string_view path, const AnalysisReport& report,
+// `utf8` narrows the level name; any code page that yields UTF-8 will do.
+JudgeRecord MakeJudgeRecord(std::string_view path, const RecordingAnalysis& analysis,
                             const CodePage& utf8, std::size_t sequence = 0,
                             std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // The result's display text without its padding blanks: "0:15,49", "1 apple", or empty.
 std::string_view ResultWithoutPadding(const JudgeRecord& record);
 
-// The three lines as the window shows them, rebuilt from the record.
+// The three lines as the window shows them, written from the record by the analysis's rules.
 std::string LevelLine(const JudgeRecord& record);
 std::string TimeLine(const JudgeRecord& record);
 std::string PointsLine(const JudgeRecord& record);

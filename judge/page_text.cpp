@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "judge/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {

@@ -8,7 +8,7 @@
 #include "judge/html_format.h"
 #include "judge/markdown_format.h"
 #include "judge/record_columns.h"
-#include "judge/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {

@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <span>
 #include <string>
 
-#include "platform/read_only_file.h"
 #include "recording/chunk_buffer.h"
 #include "recording/extended_arithmetic.h"
 
@@ -150,11 +148,12 @@ std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize) {
 }
 
 std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage) {
-    const auto file = ReadOnlyFile::open(codePage.narrow(path));
-    if (!file) {
-        return u"0";
-    }
-    return DecimalText(ScoreRecording(*file));
+    return DecimalText(TryComputePoints(path, codePage).value);
+}
+
+FileReading<std::uint32_t> TryComputePoints(std::u16string_view path, const CodePage& codePage) {
+    return OpenAndRead(codePage.narrow(path),
+                       [](ByteSource& file) { return ScoreRecording(file); });
 }
 
 }  // namespace zelvan

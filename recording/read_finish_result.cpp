@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/read_only_file.h"
 #include "recording/event_scan.h"
 #include "recording/extended_arithmetic.h"
 #include "recording/recording_layout.h"
@@ -36,11 +35,11 @@ RunResult ResultFromFinishTime(double finishTime) {
 }  // namespace
 
 RunResult ReadFinishResult(std::string_view path8) {
-    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path8);
-    if (!file) {
-        return {};
-    }
-    return ReadFinishResultFrom(*file);
+    return TryReadFinishResult(path8).value;
+}
+
+FileReading<RunResult> TryReadFinishResult(std::string_view path8) {
+    return OpenAndRead(path8, [](ByteSource& file) { return ReadFinishResultFrom(file); });
 }
 
 RunResult ReadFinishResultFrom(ByteSource& source, std::size_t chunkSize) {

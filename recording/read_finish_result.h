@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/byte_source.h"
+#include "recording/file_reading.h"
 #include "recording/recording_stream.h"
 #include "results/run_result.h"
 
@@ -15,6 +16,9 @@ namespace zelvan {
 // time, else the count of events of type 0 as apples, else the empty result (also when the
 // file cannot be opened).
 RunResult ReadFinishResult(std::string_view path8);
+
+// The same, and whether the file could be opened.
+FileReading<RunResult> TryReadFinishResult(std::string_view path8);
 
 // The same from an already opened source, read in chunks of `chunkSize` bytes. Tests and fuzz
 // targets pass small chunks so that small inputs cross chunk boundaries.

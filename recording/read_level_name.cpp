@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/read_only_file.h"
 #include "recording/recording_stream.h"
 
 namespace zelvan {
@@ -16,11 +15,12 @@ bool IsTrimmed(char16_t unit) {
 }  // namespace
 
 std::u16string ReadLevelName(std::u16string_view path, const CodePage& codePage) {
-    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(codePage.narrow(path));
-    if (!file) {
-        return {};
-    }
-    return ReadLevelNameFrom(*file, codePage);
+    return TryReadLevelName(path, codePage).value;
+}
+
+FileReading<std::u16string> TryReadLevelName(std::u16string_view path, const CodePage& codePage) {
+    return OpenAndRead(codePage.narrow(path),
+                       [&](ByteSource& file) { return ReadLevelNameFrom(file, codePage); });
 }
 
 std::u16string ReadLevelNameFrom(ByteSource& source, const CodePage& codePage) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "judge/judge_command.h"
-#include "judge/lossless_utf8.h"
 #include "judge/windows/console_stream.h"
+#include "platform/lossless_utf8.h"
 
 // The arguments as the system holds them, UTF-16: through main() they would arrive in the ANSI
 // code page, where a name it cannot carry is no longer the file's name.

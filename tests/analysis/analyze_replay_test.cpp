@@ -19,16 +19,19 @@
 #include <utility>
 #include <vector>
 
+#include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
 namespace {
 
+using analysis_test::AsciiCodePage;
+using analysis_test::FinishedRun;
+using analysis_test::WithoutCountingBlocks;
 using testing::RecordingBytes;
 using testing::RecordingPlan;
 using testing::TempDir;
-using testing::TimeForHundredths;
 using testing::Utf16Path;
 
 const std::u16string kRefusedLevel = u"Level: ";
@@ -38,22 +41,6 @@ const std::u16string kEmptyResultTime = u"Time:             ";  // "Time: " and 
 const std::u16string kWrongLevel = u"Points: ERROR: WRONG LEVEL! NO POINTS!";
 const std::u16string kOutsideWindow =
     u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!";
-
-RecordingPlan FinishedRun(std::uint32_t hundredths, std::string level = "QWQUU001.LEV") {
-    RecordingPlan plan;
-    plan.levelName = std::move(level);
-    plan.events = {{0.5, 3}, {TimeForHundredths(hundredths), 0}};
-    return plan;
-}
-
-// Scores in these tests are known only if no 30-byte block happens to start with a byte that
-// counts; the fixtures are checked for that rather than trusted.
-std::vector<unsigned char> WithoutCountingBlocks(std::vector<unsigned char> bytes) {
-    for (std::size_t at = 0; at + 30 <= bytes.size(); at += 30) {
-        EXPECT_FALSE(bytes[at] > 90 && bytes[at] < 100) << "fixture block at " << at << " counts";
-    }
-    return bytes;
-}
 
 #ifdef _WIN32
 constexpr bool kSystemDropsTrailingBlanks = true;
@@ -323,27 +310,6 @@ TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
     EXPECT_EQ(AnalyzeReplay(Utf16Path(path), *ReadSystemCodePage()),
               (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
 }
-
-// A code page that lacks everything beyond ASCII, as a narrow code page would: the existence
-// test still finds the file by its UTF-16 path, while the readers open the narrowed path.
-class AsciiCodePage final : public CodePage {
-  public:
-    std::string narrow(std::u16string_view text) const override {
-        std::string out;
-        for (const char16_t c : text) {
-            out += c < 0x80 ? static_cast<char>(c) : '?';
-        }
-        return out;
-    }
-    std::u16string widen(std::string_view text) const override {
-        std::u16string out;
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            out += byte < 0x80 ? char16_t{byte} : u'\uFFFD';
-        }
-        return out;
-    }
-};
 
 TEST(AnalyzeReplayTest, ReadersOpenTheCodePageFormOfThePath) {
     TempDir dir;

@@ -1,6 +1,6 @@
-// The judge library's parts where a direct test is sharper than running the command: reading
-// a report back into a record, folder walking and named paths that cannot be
-// read or examined (which permissions cannot arrange for root), the summary and the progress
+// The judge library's parts where a direct test is sharper than running the command: the
+// record made from an analysis, folder walking and named paths that cannot be read or
+// examined (which permissions cannot arrange for root), the summary and the progress
 // meter.
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "analysis/analysis_lines.h"
 #include "judge/collect_recordings.h"
 #include "judge/judge_command.h"
 #include "judge/judge_record.h"
@@ -25,42 +26,64 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-TEST(MakeJudgeRecord, ReadsTheVerdictBackFromThePointsLine) {
+RecordingAnalysis Accepted(std::u16string levelName, RunResult result, Verdict verdict,
+                           std::optional<std::uint32_t> points = std::nullopt) {
+    RecordingAnalysis analysis;
+    analysis.acceptance = Acceptance::accepted;
+    analysis.levelName = std::move(levelName);
+    analysis.result = result;
+    analysis.verdict = verdict;
+    analysis.points = points;
+    return analysis;
+}
+
+RunResult TimeOf(std::uint32_t minutes, std::uint32_t seconds, std::uint32_t hundredths) {
+    RunResult result;
+    result.minutes = minutes;
+    result.seconds = seconds;
+    result.hundredths = hundredths;
+    return result;
+}
+
+RunResult ApplesOf(std::uint32_t apples) {
+    RunResult result;
+    result.apples = apples;
+    return result;
+}
+
+TEST(MakeJudgeRecord, TakesTheColumnsFromTheAnalysis) {
     const struct {
-        const char16_t* levelLine;
-        const char16_t* timeLine;
-        const char16_t* pointsLine;
+        const char* name;
+        RecordingAnalysis analysis;
         const char* level;
         const char* result;
         std::optional<std::uint64_t> hundredths;
         std::optional<std::uint32_t> apples;
         std::optional<std::uint32_t> points;
-        Verdict verdict;
     } cases[] = {
-        {u"Level: QWQUU001.LEV", u"Time:      0:15,49", u"Points: 102", "QWQUU001.LEV", "0:15,49",
-         1549, std::nullopt, 102, Verdict::scored},
+        {"scored", Accepted(u"QWQUU001.LEV", TimeOf(0, 15, 49), Verdict::scored, 102),
+         "QWQUU001.LEV", "0:15,49", 1549, std::nullopt, 102},
         // A zero score is a score, not a refusal; the empty result has no numbers.
-        {u"Level: QWQUU001.LEV", u"Time:             ", u"Points: 0", "QWQUU001.LEV", "",
-         std::nullopt, std::nullopt, 0, Verdict::scored},
-        {u"Level: qwquu001.lev", u"Time:     2 apples", u"Points: ERROR: WRONG LEVEL! NO POINTS!",
-         "qwquu001.lev", "2 apples", std::nullopt, 2, std::nullopt, Verdict::wrongLevel},
+        {"zero", Accepted(u"QWQUU001.LEV", {}, Verdict::scored, 0), "QWQUU001.LEV", "",
+         std::nullopt, std::nullopt, 0},
+        {"apples", Accepted(u"qwquu001.lev", ApplesOf(2), Verdict::wrongLevel), "qwquu001.lev",
+         "2 apples", std::nullopt, 2, std::nullopt},
         // An accepted file that could not be read: empty name, empty result, wrong level.
-        {u"Level: ", u"Time:             ", u"Points: ERROR: WRONG LEVEL! NO POINTS!", "", "",
-         std::nullopt, std::nullopt, std::nullopt, Verdict::wrongLevel},
-        {u"Level: QWQUU001.LEV", u"Time:   1:00:00,00",
-         u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!", "QWQUU001.LEV",
-         "1:00:00,00", 360000, std::nullopt, std::nullopt, Verdict::timeOutsideWindow},
-        {u"Level: ", u"Time: ", u"Points: ", "", "", std::nullopt, std::nullopt, std::nullopt,
-         Verdict::refused},
+        {"unread", Accepted(u"", {}, Verdict::wrongLevel), "", "", std::nullopt, std::nullopt,
+         std::nullopt},
+        {"hours", Accepted(u"QWQUU001.LEV", TimeOf(60, 0, 0), Verdict::timeOutsideWindow),
+         "QWQUU001.LEV", "1:00:00,00", 360000, std::nullopt, std::nullopt},
+        {"refused", RecordingAnalysis{}, "", "", std::nullopt, std::nullopt, std::nullopt},
         // Inner blanks of a level name stay; only the result's padding goes.
-        {u"Level: A B\tC", u"Time: 100:00:00,00", u"Points: 150", "A B\tC", "100:00:00,00",
-         36000000, std::nullopt, 150, Verdict::scored},
+        {"blanks", Accepted(u"A B\tC", TimeOf(6000, 0, 0), Verdict::scored, 150), "A B\tC",
+         "100:00:00,00", 36000000, std::nullopt, 150},
+        {"largest", Accepted(u"L", TimeOf(4294967295u, 59, 99), Verdict::timeOutsideWindow), "L",
+         "71582788:15:59,99", 25769803775999u, std::nullopt, std::nullopt},
     };
     const Utf8CodePage utf8;
     for (const auto& c : cases) {
-        SCOPED_TRACE(utf8.narrow(c.pointsLine));
-        const JudgeRecord record =
-            MakeJudgeRecord("p.rec", {c.levelLine, c.timeLine, c.pointsLine}, utf8, 7);
+        SCOPED_TRACE(c.name);
+        const JudgeRecord record = MakeJudgeRecord("p.rec", c.analysis, utf8, 7);
         EXPECT_EQ(record.path, "p.rec");
         EXPECT_EQ(record.sequence, 7u);
         EXPECT_EQ(record.level, c.level);
@@ -68,21 +91,18 @@ TEST(MakeJudgeRecord, ReadsTheVerdictBackFromThePointsLine) {
         EXPECT_EQ(record.hundredths, c.hundredths);
         EXPECT_EQ(record.apples, c.apples);
         EXPECT_EQ(record.points, c.points);
-        EXPECT_EQ(record.verdict, c.verdict);
-        // The compact record still gives the window's three lines back exactly.
-        EXPECT_EQ(LevelLine(record), utf8.narrow(c.levelLine));
-        EXPECT_EQ(TimeLine(record), utf8.narrow(c.timeLine));
-        EXPECT_EQ(PointsLine(record), utf8.narrow(c.pointsLine));
+        EXPECT_EQ(record.verdict, c.analysis.verdict);
+        // The compact record still gives the window's three lines exactly.
+        EXPECT_EQ(LevelLine(record), utf8.narrow(LevelLine(c.analysis, utf8)));
+        EXPECT_EQ(TimeLine(record), utf8.narrow(TimeLine(c.analysis, utf8)));
+        EXPECT_EQ(PointsLine(record), utf8.narrow(PointsLine(c.analysis, utf8)));
     }
 }
 
 TEST(MakeJudgeRecord, LevelNamesOutsideAsciiComeOutAsUtf8) {
     const Utf8CodePage utf8;
     const JudgeRecord record =
-        MakeJudgeRecord("p.rec",
-                        {u"Level: \u00e9t\u00e9\uFFFD", u"Time:             ",
-                         u"Points: ERROR: WRONG LEVEL! NO POINTS!"},
-                        utf8);
+        MakeJudgeRecord("p.rec", Accepted(u"\u00e9t\u00e9\uFFFD", {}, Verdict::wrongLevel), utf8);
     EXPECT_EQ(record.level, "\xc3\xa9t\xc3\xa9\xef\xbf\xbd");
 }
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "judge/visible_text.h"
+#include "platform/visible_text.h"
 
-namespace zelvan::judge_test {
+namespace zelvan {
 namespace {
 
 TEST(Visible, EscapesControlsAndBytesThatAreNotUtf8) {
@@ -104,4 +104,4 @@ TEST(Visible, ReversibleFormGivesBackEveryByteSequence) {
 }
 
 }  // namespace
-}  // namespace zelvan::judge_test
+}  // namespace zelvan

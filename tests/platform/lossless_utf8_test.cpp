@@ -1,7 +1,7 @@
 // Windows names travel as 8-bit text between the system and the output: every name, a lone
 // surrogate's included, must come back as the very code units it was.
 
-#include "judge/lossless_utf8.h"
+#include "platform/lossless_utf8.h"
 
 #include <gtest/gtest.h>
 

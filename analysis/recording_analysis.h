@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/analysis_report.h"
+#include "platform/code_page.h"
+#include "results/run_result.h"
+
+namespace zelvan {
+
+// Whether a path is judged at all: a file (not a folder) must exist at it, and the path must
+// hold ".rec" or ".REC". Nothing is read from a refused path.
+enum class Acceptance { accepted, noFile, noRecordingMark };
+
+// How an analysis ended: the path refused, the level verdict failed, the time verdict failed
+// (asked only when the level passed), or the run scored.
+enum class Verdict { scored, refused, wrongLevel, timeOutsideWindow };
+
+inline constexpr std::size_t kVerdictCount = 4;
+
+// Whether one reading of the recording could open the file. Each reading opens it by itself,
+// so a file removed or locked in between can open for one and not for the next.
+enum class Opening { notTried, opened, failed };
+
+// What one analysis found. The window's lines and the judge's columns are each written from
+// this value, so a change to a display text changes that display alone.
+struct RecordingAnalysis {
+    Acceptance acceptance = Acceptance::noFile;
+    Verdict verdict = Verdict::refused;
+    // The three readings, in the order they run: the level name and the result for every
+    // accepted path, the points only when both verdicts pass.
+    Opening levelNameOpening = Opening::notTried;
+    Opening resultOpening = Opening::notTried;
+    Opening pointsOpening = Opening::notTried;
+    // What the readers gave; a reading that could not open the file gives an empty name, the
+    // empty result or a score of 0, as for a file that holds them. Empty for a refused path.
+    std::u16string levelName;
+    RunResult result;
+    // The score, only when the run scored.
+    std::optional<std::uint32_t> points;
+};
+
+// An accepted path that some reading could not open: removed, locked or unreadable after the
+// existence test, or named differently by the path's 8-bit form.
+bool CouldNotOpen(const RecordingAnalysis& analysis);
+
+// Told as the part of the analysis that decides `line` is final: the level name before the
+// result is read, the result before the verdicts, the verdict and points last. What `analysis`
+// holds for that line and the ones before it no longer changes.
+using AnalysisProgress = std::function<void(ReportLine line, const RecordingAnalysis& analysis)>;
+
+// Judges the recording at `path` (the path text, unchanged). Never throws on its own account.
+// The file is opened read-only, twice for an accepted path and a third time only when both
+// verdicts pass.
+RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& codePage,
+                                   const AnalysisProgress& progress = {});
+
+// The acceptance's mark test, for an 8-bit name: a walk over folders picks its files by it.
+bool HasRecordingMark(std::string_view name);
+
+}  // namespace zelvan

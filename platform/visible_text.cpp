@@ -1,0 +1,74 @@
+#include "platform/visible_text.h"
+
+#include <cstddef>
+
+#include "platform/unicode.h"
+
+namespace zelvan {
+namespace {
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+// The characters that are written as escapes although they are well-formed: what a terminal or
+// a cell would act on instead of showing.
+constexpr CodePointRange kEscapedCharacters[] = {
+    {0x00, 0x1F},  // C0: line ends, tabs, ESC
+    {0x7F, 0x9F},  // DEL, and the C1 controls, among them the 8-bit CSI
+};
+
+// The one rule for what is not written as itself.
+bool IsEscaped(const unicode::Utf8Character& c) {
+    if (!c.wellFormed) {
+        return true;
+    }
+    for (const CodePointRange& range : kEscapedCharacters) {
+        if (c.value >= range.first && c.value <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0x0F];
+    }
+}
+
+}  // namespace
+
+void AppendVisible(std::string& out, std::string_view text, Escaping escaping) {
+    std::size_t index = 0;
+    while (index < text.size()) {
+        if (text[index] == '\\' && escaping == Escaping::reversible) {
+            out += "\\\\";
+            ++index;
+            continue;
+        }
+        const unicode::Utf8Character c = unicode::DecodeUtf8At(text, index);
+        const std::string_view bytes = text.substr(index, c.units);
+        if (IsEscaped(c)) {
+            AppendEscaped(out, bytes);
+        } else {
+            out += bytes;
+        }
+        index += c.units;
+    }
+}
+
+std::string Visible(std::string_view text, Escaping escaping) {
+    std::string out;
+    out.reserve(text.size());
+    AppendVisible(out, text, escaping);
+    return out;
+}
+
+}  // namespace zelvan
