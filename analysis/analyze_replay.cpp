@@ -65,7 +65,7 @@ AnalysisReport AnalyzeReplay(std::u16string_view path, const CodePage& codePage,
                 codePage.widen(texts::kLevelPrefix) + ReadLevelName(path, codePage));
 
     // The result is read and shown for every accepted path, before and whatever the verdicts.
-    const RunResult result = ReadFinishResult(codePage.narrow(path));
+    const RunResult result = ReadFinishResult(path);
     lines.write(ReportLine::time,
                 codePage.widen(texts::kTimePrefix) + codePage.widen(result.toText()));
 
@@ -77,8 +77,7 @@ AnalysisReport AnalyzeReplay(std::u16string_view path, const CodePage& codePage,
         lines.write(ReportLine::points, texts::kTimeWindowLine);
         return lines.report();
     }
-    lines.write(ReportLine::points,
-                codePage.widen(texts::kPointsPrefix) + ComputePoints(path, codePage));
+    lines.write(ReportLine::points, codePage.widen(texts::kPointsPrefix) + ComputePoints(path));
     return lines.report();
 }
 

@@ -149,8 +149,8 @@ std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize) {
     return extended::TruncatedSquare(factor, kCap);
 }
 
-std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage) {
-    const auto file = ReadOnlyFile::open(codePage.narrow(path));
+std::u16string ComputePoints(std::u16string_view path) {
+    const auto file = ReadOnlyFile::open(path);
     if (!file) {
         return u"0";
     }

@@ -35,8 +35,8 @@ RunResult ResultFromFinishTime(double finishTime) {
 
 }  // namespace
 
-RunResult ReadFinishResult(std::string_view path8) {
-    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path8);
+RunResult ReadFinishResult(std::u16string_view path) {
+    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path);
     if (!file) {
         return {};
     }

@@ -16,7 +16,7 @@ bool IsTrimmed(char16_t unit) {
 }  // namespace
 
 std::u16string ReadLevelName(std::u16string_view path, const CodePage& codePage) {
-    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(codePage.narrow(path));
+    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path);
     if (!file) {
         return {};
     }

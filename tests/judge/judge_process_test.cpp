@@ -256,11 +256,6 @@ TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
               "-x.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
 }
 
-bool CodePageCarries(std::u16string_view text) {
-    const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
-    return codePage->widen(codePage->narrow(text)) == text;
-}
-
 // A raw C0 or DEL byte other than the format's own line ends and tabs, or a C1 control.
 bool HasForeignControl(std::string_view text, std::string_view allowed) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -295,18 +290,16 @@ constexpr const char* kForgedNameShown = "\\x1B[2J\\xC2\\x9B1m.rec";
 TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
     temp_.write("forged/" + std::string(kForgedName), RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
     const std::string shown = kForgedNameShown;
-    // The analysis opens the file by the code page's form of its name (the system's ANSI code
-    // page on Windows), which may lack the C1 control: then the file is found but reads empty.
-    const bool readable = CodePageCarries(u"\u009B");
     const struct {
         const char* format;
         const char* allowed;  // the format's own controls
         std::string expected;
     } cases[] = {
         {"text", "\n",
-         Native("forged/" + shown + "\n" +
-                (readable ? "Level: X\\x0APoints: 15\nTime:      0:15,49\n"
-                          : "Level: \nTime:             \n") +
+         Native("forged/" + shown +
+                "\n"
+                "Level: X\\x0APoints: 15\n"
+                "Time:      0:15,49\n"
                 "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
                 "\n"
                 "forged/\\x1B]0;gone\\x07.rec\n"
@@ -317,15 +310,13 @@ TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
          NativeEscaped("path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
                        "forged/" +
                        shown +
-                       (readable ? "\tX\\x0APoints: 15\t0:15,49\t1549\t\t\twrong level\n"
-                                 : "\t\t\t\t\t\twrong level\n") +
+                       "\tX\\x0APoints: 15\t0:15,49\t1549\t\t\twrong level\n"
                        "forged/\\x1B]0;gone\\x07.rec\t\t\t\t\t\trefused\n")},
         {"csv", "\r\n",
          Native("\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"
                 "forged/" +
                 shown +
-                (readable ? ",X\\x0APoints: 15,\"0:15,49\",1549,,,wrong level\r\n"
-                          : ",,,,,,wrong level\r\n") +
+                ",X\\x0APoints: 15,\"0:15,49\",1549,,,wrong level\r\n"
                 "forged/\\x1B]0;gone\\x07.rec,,,,,,refused\r\n")},
     };
     for (const auto& c : cases) {
@@ -379,29 +370,20 @@ TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) 
     }
 }
 
-// Whether the system's code page carries `text` there and back: the readers open a recording
-// by the path's form in that code page (on Windows, the ANSI code page).
-// What each format writes for one recording named `path` that scored 102 in 0:15,49, or (when
-// not `readable`) that was found but could not be read by the code page's form of its path.
-std::string RecordOf(std::string_view format, const std::string& path, bool readable) {
+// What each format writes for one recording named `path` that scored 102 in 0:15,49.
+std::string RecordOf(std::string_view format, const std::string& path) {
     if (format == "text") {
-        return Native(path) + "\n" +
-               (readable ? "Level: QWQUU001.LEV\nTime:      0:15,49\nPoints: 102\n"
-                         : "Level: \nTime:             \nPoints: ERROR: WRONG LEVEL! NO POINTS!\n");
+        return Native(path) + "\nLevel: QWQUU001.LEV\nTime:      0:15,49\nPoints: 102\n";
     }
     if (format == "csv") {
-        return Native(path) + (readable ? ",QWQUU001.LEV,\"0:15,49\",1549,,102,scored\r\n"
-                                        : ",,,,,,wrong level\r\n");
+        return Native(path) + ",QWQUU001.LEV,\"0:15,49\",1549,,102,scored\r\n";
     }
     if (format == "tsv") {
-        return NativeEscaped(path) + (readable ? "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
-                                               : "\t\t\t\t\t\twrong level\n");
+        return NativeEscaped(path) + "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n";
     }
-    return R"({"path":")" + NativeEscaped(path) + "\"," +
-           (readable ? R"("level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
-                       R"("apples":null,"points":102,"verdict":"scored"})"
-                     : R"("level":"","result":"","hundredths":null,"apples":null,)"
-                       R"("points":null,"verdict":"wrong level"})") +
+    return R"({"path":")" + NativeEscaped(path) +
+           R"(","level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
+           R"("apples":null,"points":102,"verdict":"scored"})"
            "\n";
 }
 
@@ -412,22 +394,22 @@ std::string HeaderOf(std::string_view format) {
 }
 
 // Names beyond ASCII are found in a folder, judged, and named right in every format, in UTF-8
-// whatever the system's code page. In the order of their UTF-8 bytes: z, é, ✓.
+// whatever the system's code page; each recording is read by its name as spelt, also where the
+// code page lacks a character of it (1252 has no ✓). In the order of their UTF-8 bytes: z, é, ✓.
 TEST_F(JudgeProcessTest, FolderOfNamesBeyondAsciiIsJudgedAndNamedRight) {
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (const char* name : {"marks/\xC3\xA9.rec", "marks/\xE2\x9C\x93.rec", "marks/z.rec"}) {
         temp_.write(name, bytes);
     }
-    const bool checkMarkReadable = CodePageCarries(u"\u2713");
     for (const char* format : {"text", "csv", "tsv", "json"}) {
         SCOPED_TRACE(format);
         const std::string blank = std::string_view(format) == "text" ? "\n" : "";
         const ProcessResult result = judge({"--format", format, "marks"});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, HeaderOf(format) + RecordOf(format, "marks/z.rec", true) + blank +
-                                  RecordOf(format, "marks/\xC3\xA9.rec", true) + blank +
-                                  RecordOf(format, "marks/\xE2\x9C\x93.rec", checkMarkReadable));
+        EXPECT_EQ(result.out, HeaderOf(format) + RecordOf(format, "marks/z.rec") + blank +
+                                  RecordOf(format, "marks/\xC3\xA9.rec") + blank +
+                                  RecordOf(format, "marks/\xE2\x9C\x93.rec"));
     }
 }
 
@@ -441,13 +423,28 @@ TEST_F(JudgeProcessTest, NamedPathsBeyondAsciiAreFound) {
     const ProcessResult found = judge({"--format", "tsv", "\xE2\x9C\x93.rec", "\xC3\xA9.rec"});
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.err, "");
-    EXPECT_EQ(found.out, HeaderOf("tsv") +
-                             RecordOf("tsv", "\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")) +
-                             RecordOf("tsv", "\xC3\xA9.rec", true));
+    EXPECT_EQ(found.out, HeaderOf("tsv") + RecordOf("tsv", "\xE2\x9C\x93.rec") +
+                             RecordOf("tsv", "\xC3\xA9.rec"));
 
     const ProcessResult missing = judge({"--format", "tsv", "gone\xE2\x9C\x93.rec"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "zelvan-judge: gone\xE2\x9C\x93.rec: no such file or folder\n");
+}
+
+// "ā.rec" beside "a.rec", the name that a code page's best fit makes of it (1252 does): each
+// recording keeps its own lines.
+TEST_F(JudgeProcessTest, ALookAlikeNameKeepsItsOwnLines) {
+    temp_.write("pair/a.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp_.write("pair/\xC4\x81.rec", RecordingBytes("QWQUU002.LEV", {{3.0, 0}}));
+    const ProcessResult result = judge({"pair"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              RecordOf("text", "pair/a.rec") + Native("\n"
+                                                      "pair/\xC4\x81.rec\n"
+                                                      "Level: QWQUU002.LEV\n"
+                                                      "Time:      0:06,86\n"
+                                                      "Points: ERROR: WRONG LEVEL! NO POINTS!\n"));
 }
 
 }  // namespace
