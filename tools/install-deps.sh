@@ -33,8 +33,9 @@ for task in "$@"; do
             # GoogleTest sources that they compile for themselves.
             packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
                        g++-i686-linux-gnu googletest)
-            # The Windows window's test starts the real program under Wine on a virtual display.
-            packages+=(xvfb xauth)
+            # The Windows window's test starts the real program under Wine on a virtual display;
+            # the Qt window's accessibility test reads the real window through AT-SPI there.
+            packages+=(xvfb xauth at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0)
             ;;
         *)
             echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot or --test" >&2
