@@ -30,10 +30,12 @@ CAPTION = "ZelvanCup 4 Event 8 Points Calculator"
 DEADLINE_SECONDS = 120
 
 
-def wait_for(what, probe):
-    """The first true value of probe(), or a failure after the deadline."""
+def wait_for(what, probe, process):
+    """The first true value of probe(), or a failure after the deadline or once process ends."""
     end = time.monotonic() + DEADLINE_SECONDS
     while True:
+        if process.poll() is not None:
+            sys.exit(f"FAIL: the window ended (status {process.returncode}) before {what}")
         try:
             value = probe()
         except GLib.Error:
@@ -101,9 +103,9 @@ def main():
     window_process = subprocess.Popen([program], env=environment)
     try:
         app = wait_for("the window in the accessibility tree",
-                       lambda: application_of(window_process.pid))
-        window = wait_for(f"a window named {CAPTION!r}", lambda: main_window(app))
-        wait_for("the controls", lambda: len(children(window)) >= 7)
+                       lambda: application_of(window_process.pid), window_process)
+        window = wait_for(f"a window named {CAPTION!r}", lambda: main_window(app), window_process)
+        wait_for("the controls", lambda: len(children(window)) >= 7, window_process)
         expect_controls(window, ["Level:", "Time:", "Points:"])
 
         edit = control(window, Atspi.Role.TEXT, "Upload a rec file")
@@ -114,7 +116,7 @@ def main():
             sys.exit("FAIL: ANALYZE cannot be pressed through AT-SPI")
         lines = [level, time_line, points]
         wait_for("the result lines", lambda: controls(window)[1:4] == [
-            (Atspi.Role.LABEL, line) for line in lines])
+            (Atspi.Role.LABEL, line) for line in lines], window_process)
         expect_controls(window, lines)
         if Atspi.Text.get_text(edit, 0, Atspi.Text.get_character_count(edit)) != recording:
             sys.exit("FAIL: the edit box's text is not the path typed into it")
