@@ -63,7 +63,7 @@ RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& cod
     tell(ReportLine::level);
 
     // The result is read and shown for every accepted path, before and whatever the verdicts.
-    const FileReading<RunResult> result = TryReadFinishResult(codePage.narrow(path));
+    const FileReading<RunResult> result = TryReadFinishResult(path);
     analysis.result = result.value;
     analysis.resultOpening = OpeningOf(result);
     tell(ReportLine::time);
@@ -74,7 +74,7 @@ RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& cod
     } else if (!IsInsideTimeWindow(analysis.result)) {
         analysis.verdict = Verdict::timeOutsideWindow;
     } else {
-        const FileReading<std::uint32_t> points = TryComputePoints(path, codePage);
+        const FileReading<std::uint32_t> points = TryComputePoints(path);
         analysis.verdict = Verdict::scored;
         analysis.points = points.value;
         analysis.pointsOpening = OpeningOf(points);

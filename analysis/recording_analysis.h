@@ -46,7 +46,7 @@ struct RecordingAnalysis {
 };
 
 // An accepted path that some reading could not open: removed, locked or unreadable after the
-// existence test, or named differently by the path's 8-bit form.
+// existence test.
 bool CouldNotOpen(const RecordingAnalysis& analysis);
 
 // Told as the part of the analysis that decides `line` is final: the level name before the

@@ -6,9 +6,10 @@
 
 namespace zelvan {
 
-// The system's 8-bit code page: the encoding of the paths that the readers open and of the
-// level names inside recordings. Read once at start-up and handed to whoever converts, so that
-// another code page can be plugged in without touching the callers.
+// The system's 8-bit code page: the encoding of the level names inside recordings and of the
+// result texts. Paths never go through it: files are opened by the name as spelt. Read once at
+// start-up and handed to whoever converts, so that another code page can be plugged in without
+// touching the callers.
 class CodePage {
   public:
     virtual ~CodePage() = default;

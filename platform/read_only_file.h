@@ -18,9 +18,10 @@ namespace zelvan {
 // extending cannot keep a reader busy. A file cut short while open ends where it now ends.
 class ReadOnlyFile final : public ByteSource {
   public:
-    // nullptr when `path8` names no regular file that can be opened for reading. A path with
-    // a zero byte names no file.
-    static std::unique_ptr<ReadOnlyFile> open(std::string_view path8);
+    // nullptr when `path` names no regular file that can be opened for reading. The file is
+    // opened by the name as the user spelt it (see ToSystemPath), never by a code page's form
+    // of it, which may name another file or none.
+    static std::unique_ptr<ReadOnlyFile> open(std::u16string_view path);
 
     ~ReadOnlyFile() override;
     ReadOnlyFile(const ReadOnlyFile&) = delete;

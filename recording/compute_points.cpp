@@ -147,13 +147,12 @@ std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize) {
     return extended::TruncatedSquare(factor, kCap);
 }
 
-std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage) {
-    return DecimalText(TryComputePoints(path, codePage).value);
+std::u16string ComputePoints(std::u16string_view path) {
+    return DecimalText(TryComputePoints(path).value);
 }
 
-FileReading<std::uint32_t> TryComputePoints(std::u16string_view path, const CodePage& codePage) {
-    return OpenAndRead(codePage.narrow(path),
-                       [](ByteSource& file) { return ScoreRecording(file); });
+FileReading<std::uint32_t> TryComputePoints(std::u16string_view path) {
+    return OpenAndRead(path, [](ByteSource& file) { return ScoreRecording(file); });
 }
 
 }  // namespace zelvan

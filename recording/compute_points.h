@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/byte_source.h"
-#include "platform/code_page.h"
 #include "recording/file_reading.h"
 
 namespace zelvan {
@@ -18,12 +17,12 @@ namespace zelvan {
 // The rule's 30-byte reads are only a way of walking the blocks.
 inline constexpr std::size_t kPointsChunkSize = std::size_t{16384} * 30;
 
-// The points score of the recording at `path` (UTF-16), opened by the path's 8-bit form, as
-// decimal text "0" to "150"; "0" when the file cannot be opened.
-std::u16string ComputePoints(std::u16string_view path, const CodePage& codePage);
+// The points score of the recording at `path`, opened by the name as spelt, as decimal text "0"
+// to "150"; "0" when the file cannot be opened.
+std::u16string ComputePoints(std::u16string_view path);
 
 // The score itself, 0 to 150, and whether the file could be opened.
-FileReading<std::uint32_t> TryComputePoints(std::u16string_view path, const CodePage& codePage);
+FileReading<std::uint32_t> TryComputePoints(std::u16string_view path);
 
 // The score, 0 to 150, of the bytes of an already opened source, read in chunks of
 // `chunkSize` bytes (at least one block). Tests and fuzz targets pass small chunks so that small

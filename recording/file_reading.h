@@ -18,12 +18,12 @@ struct FileReading {
     bool opened = false;
 };
 
-// Opens the file by its 8-bit path for reading only, hands it to `read` and closes it. A file
+// Opens the file by the name as spelt, for reading only, hands it to `read` and closes it. A file
 // that cannot be opened reads as the value-initialised value, which is every reader's stand-in.
 template <typename Read>
-auto OpenAndRead(std::string_view path8, Read&& read)
+auto OpenAndRead(std::u16string_view path, Read&& read)
     -> FileReading<std::invoke_result_t<Read&, ByteSource&>> {
-    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path8);
+    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path);
     if (!file) {
         return {};
     }

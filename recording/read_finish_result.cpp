@@ -34,12 +34,12 @@ RunResult ResultFromFinishTime(double finishTime) {
 
 }  // namespace
 
-RunResult ReadFinishResult(std::string_view path8) {
-    return TryReadFinishResult(path8).value;
+RunResult ReadFinishResult(std::u16string_view path) {
+    return TryReadFinishResult(path).value;
 }
 
-FileReading<RunResult> TryReadFinishResult(std::string_view path8) {
-    return OpenAndRead(path8, [](ByteSource& file) { return ReadFinishResultFrom(file); });
+FileReading<RunResult> TryReadFinishResult(std::u16string_view path) {
+    return OpenAndRead(path, [](ByteSource& file) { return ReadFinishResultFrom(file); });
 }
 
 RunResult ReadFinishResultFrom(ByteSource& source, std::size_t chunkSize) {

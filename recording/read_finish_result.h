@@ -12,13 +12,13 @@
 
 namespace zelvan {
 
-// The run's result from the event list of the recording at the 8-bit path `path8`: the finish
-// time, else the count of events of type 0 as apples, else the empty result (also when the
-// file cannot be opened).
-RunResult ReadFinishResult(std::string_view path8);
+// The run's result from the event list of the recording at `path`, opened by the name as spelt:
+// the finish time, else the count of events of type 0 as apples, else the empty result (also
+// when the file cannot be opened).
+RunResult ReadFinishResult(std::u16string_view path);
 
 // The same, and whether the file could be opened.
-FileReading<RunResult> TryReadFinishResult(std::string_view path8);
+FileReading<RunResult> TryReadFinishResult(std::u16string_view path);
 
 // The same from an already opened source, read in chunks of `chunkSize` bytes. Tests and fuzz
 // targets pass small chunks so that small inputs cross chunk boundaries.

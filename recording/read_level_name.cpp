@@ -19,8 +19,7 @@ std::u16string ReadLevelName(std::u16string_view path, const CodePage& codePage)
 }
 
 FileReading<std::u16string> TryReadLevelName(std::u16string_view path, const CodePage& codePage) {
-    return OpenAndRead(codePage.narrow(path),
-                       [&](ByteSource& file) { return ReadLevelNameFrom(file, codePage); });
+    return OpenAndRead(path, [&](ByteSource& file) { return ReadLevelNameFrom(file, codePage); });
 }
 
 std::u16string ReadLevelNameFrom(ByteSource& source, const CodePage& codePage) {

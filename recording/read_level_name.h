@@ -9,9 +9,9 @@
 
 namespace zelvan {
 
-// The level file name of the recording at `path` (UTF-16), opened by the path's 8-bit form:
-// the bytes of the name field up to the first zero, widened and trimmed of code units up to
-// 0x20 at both ends. Empty when the file cannot be opened.
+// The level file name of the recording at `path`, opened by the name as spelt: the bytes of the
+// name field up to the first zero, widened by `codePage` and trimmed of code units up to 0x20 at
+// both ends. Empty when the file cannot be opened.
 std::u16string ReadLevelName(std::u16string_view path, const CodePage& codePage);
 
 // The same, and whether the file could be opened.

@@ -38,8 +38,9 @@ for task in "$@"; do
                        g++-i686-linux-gnu googletest)
             # The Windows installer, made and then installed and removed under Wine.
             packages+=(nsis)
-            # The Windows window's test starts the real program under Wine on a virtual display.
-            packages+=(xvfb xauth)
+            # The Windows window's test starts the real program under Wine on a virtual display;
+            # the Qt window's accessibility test reads the real window through AT-SPI there.
+            packages+=(xvfb xauth at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0)
             # The judge's page is opened and printed in a real browser and checked by tidy, its
             # Markdown rendered as forums do; its completions run in the shells that read them.
             packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)

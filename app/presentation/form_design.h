@@ -44,6 +44,9 @@ struct ControlDesign {
     Anchors anchors;
     std::u16string_view caption;  // the text of an edit box
     int tabOrder;                 // -1 for controls that never take the focus
+    // For a label that names another control (which has no caption of its own to be known by),
+    // that control's name; screen readers read the label as the control's name.
+    std::string_view labelFor;
 };
 
 struct FontDesign {

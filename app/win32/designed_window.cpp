@@ -120,7 +120,8 @@ void DesignedWindow::createControls(HINSTANCE instance) {
         controls_.push_back({&c, window});
     }
 
-    // The keyboard visits the controls in their order among their siblings.
+    // The keyboard visits the controls in their order among their siblings. A control without a
+    // text of its own (an edit box) is named, for screen readers, by the label just before it.
     std::vector<const Control*> tabStops;
     for (const Control& c : controls_) {
         if (c.design->tabOrder >= 0) {
@@ -130,10 +131,19 @@ void DesignedWindow::createControls(HINSTANCE instance) {
     std::sort(tabStops.begin(), tabStops.end(), [](const Control* a, const Control* b) {
         return a->design->tabOrder < b->design->tabOrder;
     });
-    HWND after = HWND_TOP;
+    std::vector<HWND> order;
     for (const Control* c : tabStops) {
-        ::SetWindowPos(c->window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = c->window;
+        for (const Control& label : controls_) {
+            if (!label.design->labelFor.empty() && label.design->labelFor == c->design->name) {
+                order.push_back(label.window);
+            }
+        }
+        order.push_back(c->window);
+    }
+    HWND after = HWND_TOP;
+    for (const HWND window : order) {
+        ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = window;
     }
 }
 

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "bench/support/plain_read.h"
-#include "platform/code_page.h"
 #include "recording/compute_points.h"
 
 namespace {
@@ -114,8 +113,7 @@ void WriteFile(const std::filesystem::path& path, std::size_t size, FirstBytes k
 }
 
 std::u16string Score(const std::filesystem::path& path) {
-    return zelvan::ComputePoints(zelvan::Utf8CodePage().widen(path.string()),
-                                 zelvan::Utf8CodePage());
+    return zelvan::ComputePoints(path.u16string());
 }
 
 // Peak resident memory, in KiB, of a fresh process that scores `path`.

@@ -193,7 +193,7 @@ void SparseCase(const std::filesystem::path& folder, std::uint64_t sizeGiB) {
     const std::u16string path16 = codePage.widen(path.string());
     zelvan::AnalysisReport report;
     // Wall time: this is how long the window would be frozen.
-    const double finish = WallSeconds([&] { zelvan::ReadFinishResult(path.string()); });
+    const double finish = WallSeconds([&] { zelvan::ReadFinishResult(path16); });
     const double analysis = WallSeconds([&] { report = zelvan::AnalyzeReplay(path16, codePage); });
     std::printf("  ReadFinishResult %8.1f ms\n", finish * 1e3);
     std::printf("  AnalyzeReplay    %8.1f ms (goal < 100 ms): %s | %s | %s\n", analysis * 1e3,
@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path sparseDir = argc > 2 ? argv[2] : dir;
     const std::uint64_t sparseGiB = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 15360;
     const auto file = dir / ("zelvan-events-bench-" + std::to_string(::getpid()) + ".rec");
+    const std::u16string file16 = file.u16string();
 
     std::printf(
         "file: %zu MiB of events in %s; plain reads of %zu KiB; best of 5 runs in CPU time\n",
@@ -220,8 +221,7 @@ int main(int argc, char** argv) {
         volatile std::uint64_t sink = PlainRead(file);  // warms the page cache
         zelvan::RunResult result;
         const double readTime = BestTime(5, [&] { sink = sink + PlainRead(file); });
-        const double scanTime =
-            BestTime(5, [&] { result = zelvan::ReadFinishResult(file.string()); });
+        const double scanTime = BestTime(5, [&] { result = zelvan::ReadFinishResult(file16); });
         const double mib = static_cast<double>(sizeMiB);
         std::printf("\n%s: result \"%s\"\n", events.description, result.toText().c_str());
         std::printf("  plain read()      %8.3f s  %8.0f MiB/s\n", readTime, mib / readTime);

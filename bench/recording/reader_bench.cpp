@@ -86,7 +86,7 @@ class TempFile {
         out.seekp(static_cast<std::streamoff>(tailOffset));
         out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
     }
-    std::string path() const { return path_.string(); }
+    std::u16string path() const { return path_.u16string(); }
 
   private:
     std::filesystem::path path_;
@@ -152,7 +152,7 @@ void BM_ReadLevelNameFile(benchmark::State& state) {
     TempFile file("name.rec");
     file.write(Header(0), 0, {});
     const zelvan::Utf8CodePage codePage;
-    const std::u16string path = std::filesystem::path(file.path()).u16string();
+    const std::u16string path = file.path();
     for (auto _ : state) {
         benchmark::DoNotOptimize(zelvan::ReadLevelName(path, codePage));
     }

@@ -7,17 +7,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "platform/posix/pseudo_file_system.h"
+#include "platform/system_path.h"
 
 namespace zelvan {
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
-    if (path8.empty() || path8.find('\0') != std::string_view::npos) {
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
+    const std::optional<SystemPath> spelt = ToSystemPath(text);
+    if (!spelt || spelt->empty()) {
         return nullptr;
     }
-    const std::string path(path8);
+    const std::string& path = *spelt;
     // Look before opening: opening some devices has effects of its own, and a FIFO would block.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||

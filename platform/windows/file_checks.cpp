@@ -1,6 +1,6 @@
 #include "platform/windows/file_checks.h"
 
-#include "platform/unicode.h"
+#include <string_view>
 
 namespace zelvan::windows {
 namespace {
@@ -25,22 +25,6 @@ bool IsLongFilePath(std::wstring_view rest) {
 }
 
 }  // namespace
-
-std::optional<std::wstring> WidePath(std::u16string_view path) {
-    for (std::size_t i = 0; i < path.size();) {
-        const unicode::Utf16Character c = unicode::DecodeUtf16At(path, i);
-        if (c.value == 0 || c.lone) {
-            return std::nullopt;
-        }
-        i += c.units;
-    }
-    std::wstring wide;
-    wide.reserve(path.size());
-    for (const char16_t unit : path) {
-        wide += static_cast<wchar_t>(unit);
-    }
-    return wide;
-}
 
 bool ReachesDevice(const std::wstring& path) {
     // The native namespace is taken as given by the system, past any normalisation.

@@ -2,16 +2,10 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 // Checks shared by the existence test and the opener, so that both refuse the same entries.
 namespace zelvan::windows {
-
-// The path as the wide system functions take it. A zero character would cut the path short and
-// a lone surrogate names no file, so such a path has no wide form.
-std::optional<std::wstring> WidePath(std::u16string_view path);
 
 // True for a path that reaches devices rather than files: everything whose full form lies in the
 // "\\.\" namespace (this is where reserved names such as NUL, CON or COM1 end up, in whatever

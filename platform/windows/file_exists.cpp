@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system_path.h"
 #include "platform/windows/file_checks.h"
 
 namespace zelvan {
@@ -46,7 +47,7 @@ bool FoundInFolderListing(const std::wstring& path) {
 }  // namespace
 
 bool FileExists(std::u16string_view path) {
-    const std::optional<std::wstring> wide = windows::WidePath(path);
+    const std::optional<SystemPath> wide = ToSystemPath(path);
     if (!wide || wide->empty() || windows::ReachesDevice(*wide)) {
         return false;
     }

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 #include <string>
 #include <type_traits>
 
+#include "platform/system_path.h"
 #include "platform/windows/file_checks.h"
 
 namespace zelvan {
@@ -18,31 +18,11 @@ static_assert(std::is_same_v<HANDLE, void*>, "the header keeps the handle as voi
 // Very large single reads fail on some network file systems; the loop makes up the rest.
 constexpr std::size_t kLargestRead = std::size_t{1} << 24;
 
-// The 8-bit path is in the ANSI code page, exactly as the system's 8-bit file functions read it.
-std::optional<std::wstring> WidenAnsiPath(std::string_view path8) {
-    if (path8.size() > static_cast<std::size_t>(INT_MAX)) {
-        return std::nullopt;
-    }
-    const int length = static_cast<int>(path8.size());
-    const int needed = ::MultiByteToWideChar(CP_ACP, 0, path8.data(), length, nullptr, 0);
-    if (needed <= 0) {
-        return std::nullopt;
-    }
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    if (::MultiByteToWideChar(CP_ACP, 0, path8.data(), length, wide.data(), needed) != needed) {
-        return std::nullopt;
-    }
-    return wide;
-}
-
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
-    if (path8.empty() || path8.find('\0') != std::string_view::npos) {
-        return nullptr;
-    }
-    const std::optional<std::wstring> path = WidenAnsiPath(path8);
-    if (!path || windows::ReachesDevice(*path)) {
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
+    const std::optional<SystemPath> path = ToSystemPath(text);
+    if (!path || path->empty() || windows::ReachesDevice(*path)) {
         return nullptr;
     }
     // Look before opening: opening some devices has effects of its own.

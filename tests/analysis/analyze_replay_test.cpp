@@ -297,26 +297,44 @@ TEST(AnalyzeReplayTest, ReadsAFileThatOnlyReadersMayShare) {
 }
 #endif
 
-// The readers open the path's form in the system's code page: UTF-8 here, the ANSI code page
-// on Windows, which holds the accented letter but not the turtle.
-TEST(AnalyzeReplayTest, ReadsPathsBeyondAscii) {
-#ifdef _WIN32
-    const std::string name = "z\xC3\xA1vod.rec";
-#else
-    const std::string name = "z\xC3\xA1vod \xF0\x9F\x90\xA2.rec";
-#endif
+// Every reader opens the recording by its name as spelt, whatever the code page, so that the
+// file the existence test found is the file read. A code page that cannot spell a name (ASCII;
+// on Windows also the system's own, such as 1252, which lacks "✓" and whose best fit makes
+// "a" of "ā") must neither lead a reader to another file nor leave the recording unread.
+TEST(AnalyzeReplayTest, EveryReaderOpensTheNameAsSpelt) {
     TempDir dir;
-    const auto path = dir.write(name, RecordingBytes(FinishedRun(1537)));
-    EXPECT_EQ(AnalyzeReplay(Utf16Path(path), *ReadSystemCodePage()),
-              (AnalysisReport{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"}));
-}
-
-TEST(AnalyzeReplayTest, ReadersOpenTheCodePageFormOfThePath) {
-    TempDir dir;
-    dir.write("\xC3\xA1.rec", RecordingBytes(FinishedRun(1537)));
-    const std::u16string path = Utf16Path(dir.path()) + u"/\u00E1.rec";
-    EXPECT_EQ(AnalyzeReplay(path, AsciiCodePage()),
-              (AnalysisReport{kRefusedLevel, kEmptyResultTime, kWrongLevel}));
+    const auto scoring = RecordingBytes(FinishedRun(1537));
+    const AnalysisReport scored{u"Level: QWQUU001.LEV", u"Time:      0:15,37", u"Points: 100"};
+    const struct {
+        const char* name;  // UTF-8
+        std::vector<unsigned char> bytes;
+        AnalysisReport expected;
+    } cases[] = {
+        {"a.rec", scoring, scored},
+        {"\xC4\x81.rec",  // a with macron, beside the "a.rec" a best fit would make of it
+         RecordingBytes(FinishedRun(1612, "QWQUU002.LEV")),
+         {u"Level: QWQUU002.LEV", u"Time:      0:16,12", kWrongLevel}},
+        {"\xC3\xA9.rec", scoring, scored},      // e with acute
+        {"\xE2\x9C\x93.rec", scoring, scored},  // check mark
+        {"z.rec", scoring, scored},
+        {"z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", scoring, scored},  // a turtle: a surrogate pair
+    };
+    for (const auto& c : cases) {
+        dir.write(c.name, c.bytes);
+    }
+    const std::unique_ptr<CodePage> system = ReadSystemCodePage();
+    const AsciiCodePage ascii;
+    const struct {
+        const char* what;
+        const CodePage& codePage;
+    } codePages[] = {{"system code page", *system}, {"ASCII", ascii}};
+    for (const auto& p : codePages) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(p.what) + ": " + c.name);
+            const std::u16string path = Utf16Path(dir.path() / testing::Utf8Path(c.name));
+            EXPECT_EQ(AnalyzeReplay(path, p.codePage), c.expected);
+        }
+    }
 }
 
 // Files of the kernel's pseudo file systems claim to be regular files; reading one can use up

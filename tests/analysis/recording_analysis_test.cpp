@@ -17,7 +17,6 @@
 namespace zelvan {
 namespace {
 
-using analysis_test::AsciiCodePage;
 using analysis_test::FinishedRun;
 using analysis_test::WithoutCountingBlocks;
 using testing::RecordingBytes;
@@ -115,32 +114,26 @@ TEST(RecordingAnalysis, TellsWhichReadingCouldNotOpenTheFile) {
     const struct {
         const char* name;
         std::optional<ReportLine> removeAfter;
-        bool asciiCodePage;
         Opening levelName;
         Opening result;
         Opening points;
         Verdict verdict;
         std::optional<std::uint32_t> score;
     } cases[] = {
-        {"all there", std::nullopt, false, Opening::opened, Opening::opened, Opening::opened,
+        {"all there", std::nullopt, Opening::opened, Opening::opened, Opening::opened,
          Verdict::scored, 100},
         // The empty result passes the time verdict, so the points are tried too.
-        {"gone after the level", ReportLine::level, false, Opening::opened, Opening::failed,
+        {"gone after the level", ReportLine::level, Opening::opened, Opening::failed,
          Opening::failed, Verdict::scored, 0},
-        {"gone after the result", ReportLine::time, false, Opening::opened, Opening::opened,
+        {"gone after the result", ReportLine::time, Opening::opened, Opening::opened,
          Opening::failed, Verdict::scored, 0},
-        // Found by its UTF-16 path, opened by a narrowed one that names no file.
-        {"unopenable name", std::nullopt, true, Opening::failed, Opening::failed, Opening::notTried,
-         Verdict::wrongLevel, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const auto path = dir.write(c.asciiCodePage ? "\xC3\xA1.rec" : "run.rec",
-                                    WithoutCountingBlocks(RecordingBytes(FinishedRun(1537))));
-        const AsciiCodePage ascii;
-        const Utf8CodePage utf8;
-        const CodePage& codePage = c.asciiCodePage ? static_cast<const CodePage&>(ascii) : utf8;
+        const auto path =
+            dir.write("run.rec", WithoutCountingBlocks(RecordingBytes(FinishedRun(1537))));
+        const Utf8CodePage codePage;
         std::vector<ReportLine> told;
         const RecordingAnalysis analysis = AnalyzeRecording(
             Utf16Path(path), codePage, [&](ReportLine line, const RecordingAnalysis& sofar) {

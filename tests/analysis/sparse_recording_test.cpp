@@ -108,9 +108,8 @@ TEST(SparseRecording, GivesTheLinesOfTheSameBytesWrittenDensely) {
         }
         dir.write(dense.filename().string(), testing::DenseBytes(c.size, c.pieces));
 
-        EXPECT_EQ(ReadFinishResult(sparse.string()), ReadFinishResult(dense.string()));
-        EXPECT_EQ(ComputePoints(Utf16Path(sparse), codePage),
-                  ComputePoints(Utf16Path(dense), codePage));
+        EXPECT_EQ(ReadFinishResult(Utf16Path(sparse)), ReadFinishResult(Utf16Path(dense)));
+        EXPECT_EQ(ComputePoints(Utf16Path(sparse)), ComputePoints(Utf16Path(dense)));
         EXPECT_EQ(AnalyzeReplay(Utf16Path(sparse), codePage),
                   AnalyzeReplay(Utf16Path(dense), codePage));
     }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include "judge/record_format.h"
-#include "platform/code_page.h"
 #include "tests/judge/judge_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -255,11 +253,6 @@ TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
               "-x.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
 }
 
-bool CodePageCarries(std::u16string_view text) {
-    const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
-    return codePage->widen(codePage->narrow(text)) == text;
-}
-
 // A file name that would clear a terminal's screen and turn on bold, and how the output shows it.
 // Windows names hold no C0 control (ESC), so there the same is done by C1's CSI alone.
 #ifdef _WIN32
@@ -282,13 +275,11 @@ constexpr const char* kForgedNameShown = "\\x1B[2J\\xC2\\x9B1m.rec";
 TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
     temp_.write("forged/" + std::string(kForgedName), RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
     const std::string shown = kForgedNameShown;
-    // The analysis opens the file by the code page's form of its name (the system's ANSI code
-    // page on Windows), which may lack the C1 control: then the file is found but reads empty.
-    const bool readable = CodePageCarries(u"\u009B");
     const ProcessResult result = judge({"forged", Native("forged/\x1b]0;gone\x07.rec")});
-    EXPECT_EQ(result.out, Native("forged/" + shown + "\n" +
-                                 (readable ? "Level: X\\x0APoints: 15\nTime:      0:15,49\n"
-                                           : "Level: \nTime:             \n") +
+    EXPECT_EQ(result.out, Native("forged/" + shown +
+                                 "\n"
+                                 "Level: X\\x0APoints: 15\n"
+                                 "Time:      0:15,49\n"
                                  "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
                                  "\n"
                                  "forged/\\x1B]0;gone\\x07.rec\n"
@@ -339,12 +330,9 @@ TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) 
     }
 }
 
-// The tsv row of one recording named `path` that scored 102 in 0:15,49, or (when not
-// `readable`) that was found but could not be read by the code page's form of its path (the
-// readers open a recording by that form: on Windows, in the ANSI code page).
-std::string RowOf(const std::string& path, bool readable) {
-    return NativeEscaped(path) + (readable ? "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
-                                           : "\t\t\t\t\t\twrong level\n");
+// The tsv row of one recording named `path` that scored 102 in 0:15,49.
+std::string RowOf(const std::string& path) {
+    return NativeEscaped(path) + "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n";
 }
 
 std::string TsvHeader() {
@@ -354,7 +342,8 @@ std::string TsvHeader() {
 }
 
 // Names beyond ASCII are found in a folder, judged, and named right, in UTF-8 whatever the
-// system's code page. In the order of their UTF-8 bytes: z, é, ✓.
+// system's code page; each recording is read by its name as spelt, also where the code page
+// lacks a character of it (1252 has no ✓). In the order of their UTF-8 bytes: z, é, ✓.
 TEST_F(JudgeProcessTest, FolderOfNamesBeyondAsciiIsJudgedAndNamedRight) {
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (const char* name : {"marks/\xC3\xA9.rec", "marks/\xE2\x9C\x93.rec", "marks/z.rec"}) {
@@ -363,9 +352,8 @@ TEST_F(JudgeProcessTest, FolderOfNamesBeyondAsciiIsJudgedAndNamedRight) {
     const ProcessResult result = judge({"--format", "tsv", "marks"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, TsvHeader() + RowOf("marks/z.rec", true) +
-                              RowOf("marks/\xC3\xA9.rec", true) +
-                              RowOf("marks/\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")));
+    EXPECT_EQ(result.out, TsvHeader() + RowOf("marks/z.rec") + RowOf("marks/\xC3\xA9.rec") +
+                              RowOf("marks/\xE2\x9C\x93.rec"));
 }
 
 // Arguments reach the command as the system holds them (UTF-16 on Windows), not through a code
@@ -378,12 +366,30 @@ TEST_F(JudgeProcessTest, NamedPathsBeyondAsciiAreFound) {
     const ProcessResult found = judge({"--format", "tsv", "\xE2\x9C\x93.rec", "\xC3\xA9.rec"});
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.err, "");
-    EXPECT_EQ(found.out, TsvHeader() + RowOf("\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")) +
-                             RowOf("\xC3\xA9.rec", true));
+    EXPECT_EQ(found.out, TsvHeader() + RowOf("\xE2\x9C\x93.rec") + RowOf("\xC3\xA9.rec"));
 
     const ProcessResult missing = judge({"--format", "tsv", "gone\xE2\x9C\x93.rec"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "zelvan-judge: gone\xE2\x9C\x93.rec: no such file or folder\n");
+}
+
+// "ā.rec" beside "a.rec", the name that a code page's best fit makes of it (1252 does): each
+// recording keeps its own lines.
+TEST_F(JudgeProcessTest, ALookAlikeNameKeepsItsOwnLines) {
+    temp_.write("pair/a.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp_.write("pair/\xC4\x81.rec", RecordingBytes("QWQUU002.LEV", {{3.0, 0}}));
+    const ProcessResult result = judge({"pair"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, Native("pair/a.rec\n"
+                                 "Level: QWQUU001.LEV\n"
+                                 "Time:      0:15,49\n"
+                                 "Points: 102\n"
+                                 "\n"
+                                 "pair/\xC4\x81.rec\n"
+                                 "Level: QWQUU002.LEV\n"
+                                 "Time:      0:06,86\n"
+                                 "Points: ERROR: WRONG LEVEL! NO POINTS!\n"));
 }
 
 }  // namespace

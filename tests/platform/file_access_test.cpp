@@ -1,19 +1,18 @@
+// The existence test and the read-only opener as every system must have them; what only one
+// system has (links, FIFOs and pseudo files; devices and long paths) is tested beside this file.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/byte_source.h"
+#include "platform/code_page.h"
 #include "platform/file_exists.h"
 #include "platform/read_only_file.h"
-#include "tests/support/sparse_file.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -22,81 +21,94 @@ namespace {
 using testing::TempDir;
 using testing::Utf16Path;
 
-// Makes every kind of entry the existence test and the opener must tell apart.
-class FileKindsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        file = dir.write("run.rec", std::vector<unsigned char>{1, 2, 3});
-        folder = dir.path() / "runs.rec";
-        std::filesystem::create_directory(folder);
-        fifo = dir.path() / "pipe.rec";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        linkToFile = dir.path() / "link.rec";
-        std::filesystem::create_symlink(file, linkToFile);
-        linkToFolder = dir.path() / "folderlink.rec";
-        std::filesystem::create_directory_symlink(folder, linkToFolder);
-        dangling = dir.path() / "dangling.rec";
-        std::filesystem::create_symlink(dir.path() / "nowhere", dangling);
-        nonAscii = dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", std::vector<unsigned char>{7});
+#ifdef _WIN32
+constexpr bool kSystemDropsTrailingBlanks = true;
+#else
+constexpr bool kSystemDropsTrailingBlanks = false;
+#endif
+
+std::string Printable(std::u16string_view text) {
+    return Utf8CodePage().narrow(text);
+}
+
+// The first byte of the file opened by `path`, or -1 when it does not open or is empty.
+int FirstByte(std::u16string_view path) {
+    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path);
+    std::array<std::byte, 1> byte{};
+    if (!file || file->read(byte) != 1) {
+        return -1;
     }
+    return std::to_integer<int>(byte[0]);
+}
 
+// Both answer the same question, whether a path names a regular file to read, and must agree:
+// a path that the existence test accepts and the opener refuses would read as an empty file.
+TEST(FileAccessTest, ExistenceAndOpeningAcceptExactlyRegularFiles) {
     TempDir dir;
-    std::filesystem::path file, folder, fifo, linkToFile, linkToFolder, dangling, nonAscii;
-};
+    const std::u16string file = Utf16Path(dir.write("run.rec", std::vector<unsigned char>{1}));
+    const std::u16string nonAscii =
+        Utf16Path(dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", std::vector<unsigned char>{2}));
+    std::filesystem::create_directory(dir.path() / "runs.rec");
+    const std::u16string folder = Utf16Path(dir.path() / "runs.rec");
+    const std::u16string missing = Utf16Path(dir.path() / "missing.rec");
+    const std::u16string zero(1, u'\0');
+    const std::u16string loneSurrogate(1, char16_t{0xD800});
 
-TEST_F(FileKindsTest, ExistenceAcceptsExactlyRegularFilesAfterLinks) {
-    const struct {
+    struct Case {
+        std::string what;
         std::u16string path;
-        bool exists;
-    } cases[] = {
-        {Utf16Path(file), true},
-        {Utf16Path(linkToFile), true},
-        {Utf16Path(nonAscii), true},
-        {Utf16Path(folder), false},
-        {Utf16Path(linkToFolder), false},
-        {Utf16Path(fifo), false},
-        {Utf16Path(dangling), false},
-        {Utf16Path(dir.path() / "missing.rec"), false},
-        {u"/dev/null", false},
-        {u"", false},
-        {Utf16Path(file) + u" ", false},
-        {u"\"" + Utf16Path(file) + u"\"", false},
-        // A zero character ends a C path; it must not make the prefix count as the path.
-        {Utf16Path(file) + std::u16string(1, u'\0') + u"x", false},
-        {Utf16Path(dir.path()) + u"/" + std::u16string(1, char16_t{0xD800}), false},
+        bool accepted;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
-        EXPECT_EQ(FileExists(c.path), c.exists);
+    std::vector<Case> cases = {
+        {"file", file, true},
+        {"name beyond ASCII", nonAscii, true},
+        {"folder", folder, false},
+        {"missing file", missing, false},
+        {"file in a missing folder", Utf16Path(dir.path() / "missing" / "run.rec"), false},
+        {"empty path", u"", false},
+        // Taken as typed: quotes make another name, and so does a trailing blank, except on
+        // Windows, which drops it from every name.
+        {"trailing blank", file + u" ", kSystemDropsTrailingBlanks},
+        {"in quotation marks", u"\"" + file + u"\"", false},
+        // A zero character ends a C path; the prefix before it must not count as the path.
+        {"zero character", file + zero + u"x", false},
+        {"zero character at the end", file + zero, false},
+        {"lone surrogate", Utf16Path(dir.path()) + u"/" + loneSurrogate + u".rec", false},
+    };
+    for (const testing::NonRegularFile& special : testing::MakeNonRegularFiles(dir.path())) {
+        cases.push_back({special.what, Utf16Path(special.path), false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what + ": " + Printable(c.path));
+        EXPECT_EQ(FileExists(c.path), c.accepted);
+        EXPECT_EQ(ReadOnlyFile::open(c.path) != nullptr, c.accepted);
     }
 }
 
-TEST_F(FileKindsTest, OpensOnlyRegularFilesAndNeverBlocks) {
-    EXPECT_NE(ReadOnlyFile::open(file.string()), nullptr);
-    EXPECT_NE(ReadOnlyFile::open(linkToFile.string()), nullptr);
-    EXPECT_NE(ReadOnlyFile::open(nonAscii.string()), nullptr);
-    // A FIFO with no writer would block a plain open for ever.
-    EXPECT_EQ(ReadOnlyFile::open(fifo.string()), nullptr);
-    EXPECT_EQ(ReadOnlyFile::open(folder.string()), nullptr);
-    EXPECT_EQ(ReadOnlyFile::open(dangling.string()), nullptr);
-    EXPECT_EQ(ReadOnlyFile::open("/dev/zero"), nullptr);
-    EXPECT_EQ(ReadOnlyFile::open(""), nullptr);
-    EXPECT_EQ(ReadOnlyFile::open(file.string() + std::string(1, '\0')), nullptr);
-}
-
-TEST(ReadOnlyFileTest, RefusesASocket) {
+// Each name opens its own file, never one that a code page would make of it: "ā" is "a" in the
+// best fit of code page 1252, "✓" a question mark there, and the turtle needs a surrogate pair.
+TEST(FileAccessTest, OpensEachFileByItsNameAsSpelt) {
     TempDir dir;
-    const std::string path = (dir.path() / "socket.rec").string();
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    EXPECT_FALSE(FileExists(Utf16Path(path)));
-    EXPECT_EQ(ReadOnlyFile::open(path), nullptr);
-    ::close(fd);
+    const struct {
+        const char* name;  // UTF-8
+        unsigned char content;
+    } files[] = {
+        {"a.rec", 1},
+        {"\xC4\x81.rec", 2},      // ā
+        {"\xC3\xA9.rec", 3},      // é
+        {"\xE2\x9C\x93.rec", 4},  // ✓
+        {"z.rec", 5},
+        {"\xF0\x9F\x90\xA2.rec", 6},  // the turtle
+    };
+    for (const auto& f : files) {
+        dir.write(f.name, std::vector<unsigned char>{f.content});
+    }
+    for (const auto& f : files) {
+        const std::u16string path = Utf16Path(dir.path() / testing::Utf8Path(f.name));
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(FileExists(path));
+        EXPECT_EQ(FirstByte(path), f.content);
+    }
 }
 
 // The same reads and skips must behave alike on a file and on memory.
@@ -106,8 +118,7 @@ TEST(ByteSourceTest, FileAndMemoryReadAndSkipAlike) {
         bytes[i] = static_cast<unsigned char>(i);
     }
     TempDir dir;
-    const auto path = dir.write("data.rec", bytes);
-    auto file = ReadOnlyFile::open(path.string());
+    auto file = ReadOnlyFile::open(Utf16Path(dir.write("data.rec", bytes)));
     ASSERT_NE(file, nullptr);
     MemoryByteSource memory(std::as_bytes(std::span(bytes)));
 
@@ -127,73 +138,11 @@ TEST(ByteSourceTest, FileAndMemoryReadAndSkipAlike) {
 TEST(ByteSourceTest, SkipPastTheEndReportsWhatWasThere) {
     std::vector<unsigned char> bytes(10, 0xAB);
     TempDir dir;
-    auto file = ReadOnlyFile::open(dir.write("short.rec", bytes).string());
+    auto file = ReadOnlyFile::open(Utf16Path(dir.write("short.rec", bytes)));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->skip(0xFFFFFFFFull), 10u);
     std::array<std::byte, 4> buffer{};
     EXPECT_EQ(file->read(buffer), 0u);
-}
-
-// Another program may cut the file while a reader has it open: the data then simply ends where
-// the file now ends, for reads and skips alike.
-TEST(ReadOnlyFileTest, FileThatShrinksWhileOpenEndsTheData) {
-    TempDir dir;
-    const auto path = dir.write("run.rec", std::vector<unsigned char>(100, 0x5A));
-    auto file = ReadOnlyFile::open(path.string());
-    ASSERT_NE(file, nullptr);
-    std::array<std::byte, 10> buffer{};
-    ASSERT_EQ(file->read(buffer), 10u);
-
-    std::filesystem::resize_file(path, 20);
-    EXPECT_EQ(file->skip(50), 10u);
-    EXPECT_EQ(file->read(buffer), 0u);
-
-    std::filesystem::resize_file(path, 0);
-    EXPECT_EQ(file->skip(1), 0u);
-    EXPECT_EQ(file->read(buffer), 0u);
-}
-
-// Another program may keep extending the file while a reader has it open: the data ends at the
-// size the file had at opening, so that no reader can be kept busy for ever.
-TEST(ReadOnlyFileTest, DataEndsAtTheSizeAtOpening) {
-    TempDir dir;
-    const auto path = dir.write("run.rec", std::vector<unsigned char>(100, 0x5A));
-    auto file = ReadOnlyFile::open(path.string());
-    ASSERT_NE(file, nullptr);
-    {
-        std::ofstream grow(path, std::ios::binary | std::ios::app);
-        grow << std::string(1000, 'x');
-    }
-    std::array<std::byte, 64> buffer{};
-    EXPECT_EQ(file->read(buffer), 64u);
-    EXPECT_EQ(file->skip(500), 36u);
-    EXPECT_EQ(file->read(buffer), 0u);
-    EXPECT_EQ(file->zerosAhead(), 0u);
-}
-
-// Kernel pseudo file systems present their state as regular files; reading some of them uses
-// it up (the kernel log). They are refused like devices, through links too.
-TEST(ReadOnlyFileTest, RefusesFilesOfKernelPseudoFileSystems) {
-    TempDir dir;
-    int tried = 0;
-    for (const char* path : {"/proc/self/status", "/proc/version", "/proc/kmsg",
-                             "/sys/kernel/uevent_seqnum", "/sys/fs/cgroup/cgroup.controllers"}) {
-        struct stat info {};
-        if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
-            continue;  // not on this system
-        }
-        SCOPED_TRACE(path);
-        ++tried;
-        const auto link = dir.path() / ("k" + std::to_string(tried) + ".rec");
-        std::filesystem::create_symlink(path, link);
-        EXPECT_FALSE(FileExists(Utf16Path(path)));
-        EXPECT_FALSE(FileExists(Utf16Path(link)));
-        EXPECT_EQ(ReadOnlyFile::open(path), nullptr);
-        EXPECT_EQ(ReadOnlyFile::open(link.string()), nullptr);
-    }
-    if (tried == 0) {
-        GTEST_SKIP() << "no procfs or sysfs files here";
-    }
 }
 
 TEST(ByteSourceTest, HolesReadAsZerosAndAreReportedAhead) {
@@ -214,30 +163,40 @@ TEST(ByteSourceTest, HolesReadAsZerosAndAreReportedAhead) {
     EXPECT_EQ(buffer[0], std::byte{0});
 }
 
-TEST(ByteSourceTest, AFileReportsItsHoles) {
+// Another program may cut the file while a reader has it open: the data then simply ends where
+// the file now ends, for reads and skips alike.
+TEST(ReadOnlyFileTest, FileThatShrinksWhileOpenEndsTheData) {
     TempDir dir;
-    const auto path = dir.path() / "sparse.rec";
-    const std::vector<std::byte> data(10, std::byte{1});
-    const testing::FilePiece pieces[] = {{0, data}, {1 << 20, data}};
-    if (!testing::WriteSparseFile(path, (1 << 20) + 10, pieces) || !testing::HasHoles(path)) {
-        GTEST_SKIP() << "the file system here leaves no holes in files";
-    }
-    auto file = ReadOnlyFile::open(path.string());
+    const auto path = dir.write("run.rec", std::vector<unsigned char>(100, 0x5A));
+    auto file = ReadOnlyFile::open(Utf16Path(path));
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->zerosAhead(), 0u);
-    // Zeros in a block that holds data are data.
     std::array<std::byte, 10> buffer{};
     ASSERT_EQ(file->read(buffer), 10u);
-    EXPECT_EQ(file->zerosAhead(), 0u);
-    ASSERT_EQ(file->skip(4096 - 10), 4096u - 10);
-    const std::uint64_t zeros = file->zerosAhead();
-    EXPECT_GT(zeros, 0u);
-    EXPECT_LE(zeros, (1u << 20) - 4096);
-    EXPECT_EQ(file->skip(zeros), zeros);
-    EXPECT_EQ(file->zerosAhead(), 0u);
-    ASSERT_EQ(file->skip((1 << 20) - 4096 - zeros), (1u << 20) - 4096 - zeros);
-    ASSERT_EQ(file->read(buffer), 10u);
-    EXPECT_EQ(buffer[9], std::byte{1});
+
+    std::filesystem::resize_file(path, 20);
+    EXPECT_EQ(file->skip(50), 10u);
+    EXPECT_EQ(file->read(buffer), 0u);
+
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(file->skip(1), 0u);
+    EXPECT_EQ(file->read(buffer), 0u);
+}
+
+// Another program may keep extending the file while a reader has it open: the data ends at the
+// size the file had at opening, so that no reader can be kept busy for ever.
+TEST(ReadOnlyFileTest, DataEndsAtTheSizeAtOpening) {
+    TempDir dir;
+    const auto path = dir.write("run.rec", std::vector<unsigned char>(100, 0x5A));
+    auto file = ReadOnlyFile::open(Utf16Path(path));
+    ASSERT_NE(file, nullptr);
+    {
+        std::ofstream grow(path, std::ios::binary | std::ios::app);
+        grow << std::string(1000, 'x');
+    }
+    std::array<std::byte, 64> buffer{};
+    EXPECT_EQ(file->read(buffer), 64u);
+    EXPECT_EQ(file->skip(500), 36u);
+    EXPECT_EQ(file->read(buffer), 0u);
     EXPECT_EQ(file->zerosAhead(), 0u);
 }
 

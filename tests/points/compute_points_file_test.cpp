@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/code_page.h"
 #include "recording/compute_points.h"
 #include "tests/points/block_bytes.h"
 #include "tests/support/non_regular_files.h"
@@ -54,22 +53,20 @@ TEST(ComputePoints, ScoresTheCompleteBlocksOfAFile) {
         {"only the first byte of a block counts", Blocks({0, 0, 0}, 99), u"100"},
     };
     const TempDir dir;
-    const Utf8CodePage codePage;
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = dir.write("run" + std::to_string(index++) + ".rec", c.bytes);
-        EXPECT_EQ(ComputePoints(Utf16Path(path), codePage), c.score);
+        EXPECT_EQ(ComputePoints(Utf16Path(path)), c.score);
     }
 }
 
 TEST(ComputePoints, WhatCannotBeOpenedScoresZero) {
     const TempDir dir;
-    const Utf8CodePage codePage;
     // A folder would read as an empty file, which scores 100; it must not open at all.
-    EXPECT_EQ(ComputePoints(Utf16Path(dir.path()), codePage), u"0");
-    EXPECT_EQ(ComputePoints(Utf16Path(dir.path() / "missing.rec"), codePage), u"0");
-    EXPECT_EQ(ComputePoints(u"", codePage), u"0");
+    EXPECT_EQ(ComputePoints(Utf16Path(dir.path())), u"0");
+    EXPECT_EQ(ComputePoints(Utf16Path(dir.path() / "missing.rec")), u"0");
+    EXPECT_EQ(ComputePoints(u""), u"0");
 }
 
 TEST(ComputePoints, NonRegularFilesScoreZeroWithoutBlocking) {
@@ -82,7 +79,7 @@ TEST(ComputePoints, NonRegularFilesScoreZeroWithoutBlocking) {
         auto done = std::make_shared<std::promise<std::u16string>>();
         auto score = done->get_future();
         std::thread([done, path = special.path.u16string()] {
-            done->set_value(ComputePoints(path, Utf8CodePage()));
+            done->set_value(ComputePoints(path));
         }).detach();
         ASSERT_EQ(score.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         EXPECT_EQ(score.get(), u"0");

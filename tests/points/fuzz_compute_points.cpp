@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size % 16 == 0) {
         const zelvan::testing::TempDir dir;
         const auto path = dir.write("fuzz.rec", bytes);
-        const std::u16string text =
-            zelvan::ComputePoints(zelvan::testing::Utf16Path(path), zelvan::Utf8CodePage());
+        const std::u16string text = zelvan::ComputePoints(zelvan::testing::Utf16Path(path));
         const std::u16string expected = [score] {
             std::u16string digits;
             std::uint32_t value = score;

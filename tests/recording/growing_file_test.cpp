@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
 #include "recording/compute_points.h"
 #include "recording/read_finish_result.h"
 #include "recording_bytes.h"
@@ -80,10 +79,10 @@ TEST(GrowingFile, ReadersEndHoweverFastTheFileGrows) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     const auto result =
-        WithinAMinute<RunResult>([path] { return ReadFinishResult(path.string()); });
+        WithinAMinute<RunResult>([path] { return ReadFinishResult(testing::Utf16Path(path)); });
     ASSERT_TRUE(result.has_value()) << "the finish reader did not end";
-    const auto points = WithinAMinute<std::u16string>(
-        [path] { return ComputePoints(Utf8CodePage().widen(path.string()), Utf8CodePage()); });
+    const auto points =
+        WithinAMinute<std::u16string>([path] { return ComputePoints(testing::Utf16Path(path)); });
     ASSERT_TRUE(points.has_value()) << "the points reader did not end";
     // Zeros never count for the points. For the finish they are events of type 0 at +0.0, so
     // the result depends on how much had grown at the opening; that it comes at all is the point.

@@ -185,7 +185,7 @@ TEST(ReadFinishResult, FinishTimeConvertsToHundredthsThroughAFile) {
         SCOPED_TRACE(::testing::Message() << c.time);
         const Event finish{c.time, 0};
         const auto file = folder.write("run.rec", test::Recording({&finish, 1}));
-        EXPECT_EQ(ReadFinishResult(file.string()), c.expected);
+        EXPECT_EQ(ReadFinishResult(testing::Utf16Path(file)), c.expected);
     }
 }
 
@@ -201,7 +201,7 @@ TEST(ReadFinishResult, WhatCannotBeOpenedGivesTheEmptyResult) {
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ReadFinishResult(c.path.string()), RunResult{});
+        EXPECT_EQ(ReadFinishResult(testing::Utf16Path(c.path)), RunResult{});
     }
 }
 

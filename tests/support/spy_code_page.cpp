@@ -6,17 +6,14 @@ namespace zelvan::testing {
 
 std::string SpyCodePage::narrow(std::u16string_view text) const {
     ++calls_;
-    if (narrowsLeft_ == 0) {
-        throw std::bad_alloc();
-    }
-    if (narrowsLeft_ > 0) {
-        --narrowsLeft_;
-    }
     return utf8_.narrow(text);
 }
 
 std::u16string SpyCodePage::widen(std::string_view text) const {
     ++calls_;
+    if (failingPrefix_ && text.substr(0, failingPrefix_->size()) == *failingPrefix_) {
+        throw std::bad_alloc();
+    }
     return utf8_.widen(text);
 }
 

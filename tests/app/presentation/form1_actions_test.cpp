@@ -89,13 +89,13 @@ TEST_F(Form1ActionsTest, AnalyzeWithAnEmptyEditBoxShowsTheBarePrefixes) {
 
 TEST_F(Form1ActionsTest, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
     edit1.setText(writeRun("run.rec", "QWQUU001.LEV", 1500));
-    // The level reader's conversion succeeds, the one made for the result reader fails.
-    codePage.throwAfterNarrows(1);
+    // The Level line is made and shown; making the Time line fails.
+    codePage.throwWhenWidening("Time: ");
     EXPECT_THROW(actions.Button2Click(), std::bad_alloc);
     EXPECT_EQ(captions(),
               std::vector<std::u16string>({u"Level: QWQUU001.LEV", u"Time:", u"Points:"}));
 
-    codePage.throwAfterNarrows(-1);
+    codePage.throwWhenWidening(std::nullopt);
     actions.Button2Click();
     EXPECT_EQ(label3.caption(), u"Time:      0:15,00");
 }

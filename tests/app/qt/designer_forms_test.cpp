@@ -134,6 +134,11 @@ TEST(DesignerFormsTest, MatchTheSharedDesigns) {
             const Rect& b = control.bounds;
             EXPECT_EQ(w->geometry(), QRect(b.left, b.top, b.width, b.height));
             EXPECT_EQ(Text(*w), ToQString(control.caption));
+            // The label that names a control for screen readers is its buddy.
+            if (const auto* label = qobject_cast<const QLabel*>(w)) {
+                EXPECT_EQ(label->buddy() != nullptr ? label->buddy()->objectName() : QString(),
+                          QtName(control.labelFor));
+            }
         }
         EXPECT_EQ(TabStops(form), TabStops(c.design));
     }

@@ -329,14 +329,14 @@ TEST_F(TForm1Test, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
     testing::RecordingPlan plan;
     plan.events = {{testing::TimeForHundredths(1500), 0}};
     edit().setText(QtPath(dir.write("run.rec", testing::RecordingBytes(plan))));
-    // The level reader's conversion succeeds, the one made for the result reader fails.
-    codePage.throwAfterNarrows(1);
+    // The Level line is made and shown; making the Time line fails.
+    codePage.throwWhenWidening("Time: ");
     click("Button2");
 
     ASSERT_EQ(reported.messages.size(), 1U);
     EXPECT_EQ(lines(), QStringList({"Level: QWQUU001.LEV", "Time: ", "Points: "}));
 
-    codePage.throwAfterNarrows(-1);
+    codePage.throwWhenWidening(std::nullopt);
     click("Button2");
     EXPECT_EQ(lines()[1], "Time:      0:15,00");
     EXPECT_EQ(reported.messages.size(), 1U);
