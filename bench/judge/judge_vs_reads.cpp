@@ -116,7 +116,9 @@ Cost Run(std::vector<std::string> argv) {
         std::fprintf(stderr, "judge_vs_reads: %s failed\n", argv[0].c_str());
         std::exit(2);
     }
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
             std::chrono::duration<double>(end - start).count()};
 }

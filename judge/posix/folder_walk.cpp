@@ -335,12 +335,13 @@ class Walk {
         }
         bool pseudo = false;
         if (device == folderDevice) {
-            pseudo = posix::OnPseudoFileSystem(folder);
+            pseudo = posix::OnPseudoFileSystem(folder, static_cast<dev_t>(device));
         } else {
             // A file of another file system mounted over an entry here.
             const Descriptor file(
                 ::openat(folder, name.c_str(), O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
-            pseudo = !file.valid() || posix::OnPseudoFileSystem(file.get());
+            pseudo =
+                !file.valid() || posix::OnPseudoFileSystem(file.get(), static_cast<dev_t>(device));
         }
         pseudoByDevice_.emplace(device, pseudo);
         return pseudo;

@@ -28,7 +28,7 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::string_view path8) {
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        posix::OnPseudoFileSystem(fd)) {
+        posix::OnPseudoFileSystem(fd, info.st_dev)) {
         ::close(fd);
         return nullptr;
     }
