@@ -63,16 +63,34 @@ void ReportUsageError(std::ostream& err, std::string_view message) {
     err << kName << ": " << Visible(message) << "\nRun " << kName << " --help for usage.\n";
 }
 
+// Messages written while recordings are judged: each in the place of the progress meter's line.
+class JudgingReports {
+  public:
+    JudgingReports(std::ostream& err, ProgressMeter& progress, std::size_t problems)
+        : err_(err), progress_(progress), problems_(problems) {}
+
+    void problem(std::string_view path, std::string_view message) {
+        progress_.clear();
+        Report(err_, path, message);
+        ++problems_;
+    }
+    std::size_t problems() const { return problems_; }
+
+  private:
+    std::ostream& err_;
+    ProgressMeter& progress_;
+    std::size_t problems_;
+};
+
 JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage& codePage,
                      const CodePage& utf8, std::size_t sequence, std::pmr::memory_resource* memory,
-                     std::ostream& err, std::size_t& problems) {
+                     JudgingReports& reports) {
     // The collection made sure that the path text exists. A recording whose folder can no
     // longer be reached is refused like a file that is gone, and reported.
     std::string reason;
     const std::optional<std::u16string> text = places.enter(input, reason);
     if (!text) {
-        Report(err, PathBytes(input.path), reason);
-        ++problems;
+        reports.problem(PathBytes(input.path), reason);
     }
     const AnalysisReport report = AnalyzeReplay(text.value_or(u""), codePage);
     places.leave();
@@ -110,12 +128,11 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     for (const PathMessage& message : collected.messages) {
         Report(err, PathBytes(message.path), message.message);
     }
-    std::size_t problems = collected.problemCount();
-
     const std::size_t total = collected.inputs.size();
     ProgressMeter progress(err, total,
                            terminal.errIsTerminal && !terminal.outIsThatTerminal &&
                                total >= ProgressMeter::kMinimumBatch);
+    JudgingReports reports(err, progress, collected.problemCount());
     VerdictTally tally;
     OutputBuffer output(out);
     AppendHeader(options.layout, output.text());
@@ -132,8 +149,8 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     // Once the output fails nothing more can reach the reader, so judging on would only cost
     // time.
     for (std::size_t i = 0; i < total && out; ++i) {
-        JudgeRecord record = JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i,
-                                      memory, err, problems);
+        JudgeRecord record =
+            JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i, memory, reports);
         tally.count(record.verdict);
         if (options.layout.ranked) {
             ranked.push_back(std::move(record));
@@ -156,13 +173,13 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     progress.finish();
 
     if (options.summary || terminal.errIsTerminal) {
-        err << SummaryLine(tally, problems) << '\n';
+        err << SummaryLine(tally, reports.problems()) << '\n';
     }
     if (!out) {
         err << kName << ": the output could not be written\n";
         return kJudgeOutputFailed;
     }
-    return problems == 0 ? kJudgeOk : kJudgeSomeNotJudged;
+    return reports.problems() == 0 ? kJudgeOk : kJudgeSomeNotJudged;
 }
 
 // Help and version are output like records: when they cannot be written, that is an error.

@@ -343,6 +343,20 @@ TEST(ProgressMeter, OverwritesOneLineAndWipesIt) {
     EXPECT_LE(std::count(text.begin(), text.end(), '\r'), 2 * 110);
 }
 
+// A message written while recordings are judged gets a line of its own, and the meter comes
+// back below it at once.
+TEST(ProgressMeter, GivesWayToAMessageAndDrawsAgain) {
+    std::ostringstream err;
+    ProgressMeter meter(err, 300, true);
+    meter.advance();
+    meter.clear();
+    err << "message\n";
+    meter.advance();
+    const std::string first = "zelvan-judge: judged 1 of 300";
+    EXPECT_EQ(err.str(), "\r" + first + "\r" + std::string(first.size(), ' ') +
+                             "\rmessage\n\rzelvan-judge: judged 2 of 300");
+}
+
 TEST(ProgressMeter, DisabledWritesNothing) {
     std::ostringstream err;
     {
