@@ -189,6 +189,28 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
     EXPECT_TRUE(collected.messages.empty());
 }
 
+// Deep in a tree the walk gives folder handles back and opens a folder again by its names when
+// its next subfolder is due: forks at every depth, down to well past where that starts, find
+// every recording in order.
+TEST(CollectRecordings, ForksDeepInATreeAreAllWalked) {
+    const TempFolder temp;
+    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    std::string folder = "t";
+    std::vector<std::string> expected;
+    for (int depth = 0; depth < 100; ++depth) {
+        temp.write(folder + "/a/run.rec", bytes);
+        expected.push_back(temp.path() + Native("/" + folder + "/a/run.rec"));
+        folder += "/b";
+    }
+    temp.write(folder + "/last.rec", bytes);
+    expected.push_back(temp.path() + Native("/" + folder + "/last.rec"));
+    const Utf8CodePage utf8;
+    const CollectedPaths collected =
+        CollectRecordings({PathFromBytes(temp.path() + Native("/t"))}, utf8);
+    EXPECT_EQ(PathsOf(collected), expected);
+    EXPECT_TRUE(collected.messages.empty());
+}
+
 // The same files reached again, through overlapping folders and a second name: each is judged
 // once, where it is first met, and each folder is walked once.
 TEST(CollectRecordings, EachFileAndFolderOnlyWhereFirstMet) {
