@@ -318,6 +318,10 @@ TEST_F(PathListTest, ListAndCommandLineAreOneBatch) {
         {"NUL bytes, long option",
          {"--null"},
          Native(std::string("cup/alice/run.rec\0\0cup/bob\0cup/dave", 35))},
+#ifdef _WIN32
+        // Windows names hold no carriage return: one before a line end is the line end's.
+        {"lines ending in CR LF", {}, Native("cup/alice/run.rec\r\ncup/bob\r\ncup/dave\r\n")},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
