@@ -44,10 +44,14 @@ function(zelvan_add_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  # Listing the tests runs the program, under an emulator in the cross builds: the first Wine
+  # program also makes its prefix, which takes far longer than the default five seconds on a
+  # busy machine.
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
   if(properties)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+    gtest_discover_tests(${name} ${discovery} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} ${discovery})
   endif()
 endfunction()
 

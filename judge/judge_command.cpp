@@ -168,6 +168,7 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
             output.flushIfLarge();
         }
     }
+    AppendFooter(options.layout, output.text());
     output.flush();
     out.flush();
     progress.finish();
