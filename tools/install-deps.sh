@@ -3,12 +3,13 @@
 # machine that has them all pays one dpkg query.
 #
 #   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--wine]
-#                              [--screenshot] [--test]
+#                              [--screenshot] [--release] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
 # package of both programs, --windows the Windows downloads (zip and installer), --wine runs
-# them, --screenshot drives a window on a virtual display and saves its picture, --test
-# everything and runs every test; no option builds both programs.
+# them, --screenshot drives a window on a virtual display and saves its picture, --release checks
+# a release (beside --package, --windows and --wine, which make it), --test everything and runs
+# every test; no option builds both programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
@@ -23,9 +24,10 @@ for task in "$@"; do
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
         --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
         # nsis makes the installer that sits beside the zip.
-        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix nsis) ;;
+        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix zip nsis) ;;
         --wine) packages+=(wine wine64 fonts-wine) ;;
         --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
+        --release) packages+=(lintian) ;;
         --test)
             packages+=("${window[@]}" "${judge[@]}" clang clang-format libclang-rt-dev libgtest-dev
                        libgmock-dev libbenchmark-dev git
@@ -41,9 +43,11 @@ for task in "$@"; do
             # The judge's page is opened and printed in a real browser and checked by tidy, its
             # Markdown rendered as forums do; its completions run in the shells that read them.
             packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
+            # The release check makes both packages and lints the Debian one.
+            packages+=(dpkg-dev file zip lintian)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
             exit 2
             ;;
     esac

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: in a plain debug build; under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the fuzz targets also run for a while; and in the cross
-# builds for Windows x86-64 (under Wine), aarch64 (under qemu-aarch64) and 32-bit x86.
+# builds for Windows x86-64 (under Wine), aarch64 (under qemu-aarch64) and 32-bit x86. Then
+# `release`: the release is made twice and must come out the same, and its Debian package must
+# pass lintian (tools/check-release.sh).
 #
 #   bash tools/test.sh                  every build
 #   bash tools/test.sh dev windows      only these presets
+#   bash tools/test.sh release          only the release check
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
 if [[ ${#presets[@]} -eq 0 ]]; then
-    presets=(dev asan windows aarch64 x86)
+    presets=(dev asan windows aarch64 x86 release)
 fi
 
 bash tools/install-deps.sh --test
@@ -41,6 +44,10 @@ test_windows() {
 
 for preset in "${presets[@]}"; do
     echo "== $preset"
+    if [[ "$preset" == release ]]; then
+        bash tools/check-release.sh
+        continue
+    fi
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     if [[ "$preset" == windows ]]; then
