@@ -83,8 +83,4 @@ RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& cod
     return analysis;
 }
 
-bool HasRecordingMark(std::string_view name) {
-    return name.find(texts::kRecMark) != name.npos || name.find(texts::kRecMarkUpper) != name.npos;
-}
-
 }  // namespace zelvan

@@ -60,7 +60,4 @@ using AnalysisProgress = std::function<void(ReportLine line, const RecordingAnal
 RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& codePage,
                                    const AnalysisProgress& progress = {});
 
-// The acceptance's mark test, for an 8-bit name: a walk over folders picks its files by it.
-bool HasRecordingMark(std::string_view name);
-
 }  // namespace zelvan

@@ -4,20 +4,17 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <system_error>
+#include <unordered_map>
 #include <utility>
 
-#include "analysis/recording_analysis.h"
-#include "platform/file_exists.h"
+#include "analysis/analysis_texts.h"
 #include "platform/lossless_utf8.h"
 #include "platform/unicode.h"
 
 namespace zelvan {
 namespace {
 
-namespace fs = std::filesystem;
-
-PathProblem NotRepresentable(NativePath path) {
+PathMessage NotRepresentable(NativePath path) {
 #ifdef _WIN32
     return {std::move(path), "the name is not valid UTF-16 (a lone surrogate); not judged"};
 #else
@@ -25,10 +22,96 @@ PathProblem NotRepresentable(NativePath path) {
 #endif
 }
 
-// The order of the paths' UTF-8 bytes, which the standings use as well. On Windows that is the
-// order of code points, which UTF-16 code units do not keep: a surrogate pair (U+10000 and up)
-// sorts below U+E000..U+FFFF. Moving the surrogates above the rest restores it.
-bool InByteOrder(const NativePath& a, const NativePath& b) {
+// Gathers what the walks and the named paths give, judging each file and walking each folder
+// only where it is first met.
+class Collector final : public WalkVisitor {
+  public:
+    explicit Collector(const CodePage& codePage) : codePage_(codePage) {}
+
+    void named(const NativePath& path, const WalkOptions& options) {
+        const PathStatus status = ExaminePath(path);
+        if (status.kind == PathKind::folder) {
+            WalkFolder(path, options, *this);
+            return;
+        }
+        if (!PathText(path, codePage_)) {
+            collected_.messages.push_back(NotRepresentable(path));
+            return;
+        }
+        if (status.kind == PathKind::missing) {
+            collected_.messages.push_back({path, "no such file or folder"});
+        } else if (status.kind == PathKind::unknown) {
+            collected_.messages.push_back({path, "cannot examine: " + status.error});
+        }
+        if (status.identity && isRepeat(path, *status.identity)) {
+            return;
+        }
+        collected_.inputs.push_back({path});
+    }
+
+    void recording(NativePath path, FileIdentity identity, bool wholePathTooLong) override {
+        if (!PathText(path, codePage_)) {
+            collected_.messages.push_back(NotRepresentable(std::move(path)));
+            return;
+        }
+        if (isRepeat(path, identity)) {
+            return;
+        }
+        collected_.inputs.push_back({std::move(path), wholePathTooLong});
+    }
+
+    void problem(NativePath path, std::string reason) override {
+        collected_.messages.push_back({std::move(path), std::move(reason)});
+    }
+
+    bool enterFolder(const NativePath& path, FileIdentity identity) override {
+        const auto [first, inserted] = folders_.try_emplace(identity, path);
+        if (!inserted) {
+            collected_.messages.push_back(
+                {path, "the same folder as " + PathBytes(first->second) + ", not walked again",
+                 false});
+        }
+        return inserted;
+    }
+
+    CollectedPaths take() { return std::move(collected_); }
+
+  private:
+    bool isRepeat(const NativePath& path, FileIdentity identity) {
+        const auto [first, inserted] = files_.try_emplace(identity, collected_.inputs.size());
+        if (!inserted) {
+            collected_.messages.push_back({path,
+                                           "the same file as " +
+                                               PathBytes(collected_.inputs[first->second].path) +
+                                               ", not judged again",
+                                           false});
+        }
+        return !inserted;
+    }
+
+    const CodePage& codePage_;
+    CollectedPaths collected_;
+    // Where each file and folder was first met: the input's index, the folder's path.
+    std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> files_;
+    std::unordered_map<FileIdentity, NativePath, FileIdentityHash> folders_;
+};
+
+}  // namespace
+
+bool HasRecordingMark(NativePathView name) {
+    const auto holds = [&](std::string_view mark) {
+        return std::search(name.begin(), name.end(), mark.begin(), mark.end(),
+                           [](NativePath::value_type unit, char c) {
+                               return unit == static_cast<NativePath::value_type>(c);
+                           }) != name.end();
+    };
+    return holds(texts::kRecMark) || holds(texts::kRecMarkUpper);
+}
+
+// On Windows the order of UTF-8 bytes is the order of code points, which UTF-16 code units do
+// not keep: a surrogate pair (U+10000 and up) sorts below U+E000..U+FFFF. Moving the surrogates
+// above the rest restores it.
+bool InByteOrder(NativePathView a, NativePathView b) {
 #ifdef _WIN32
     const auto key = [](wchar_t unit) -> unsigned {
         const unsigned value = static_cast<unsigned>(unit);
@@ -45,79 +128,16 @@ bool InByteOrder(const NativePath& a, const NativePath& b) {
 #endif
 }
 
-void WalkFolder(const fs::path& root, const CodePage& codePage, const FileSystemView& files,
-                CollectedPaths& collected) {
-    const std::size_t start = collected.inputs.size();
-    // An explicit stack: the depth of a tree is not ours to bound.
-    std::vector<fs::path> pending{root};
-    while (!pending.empty()) {
-        const fs::path folder = std::move(pending.back());
-        pending.pop_back();
-        FolderListing listing = files.list(folder);
-        if (!listing.ok) {
-            // Entries listed before the error are still walked.
-            collected.problems.push_back({folder.native(), "cannot read folder: " + listing.error});
-        }
-        for (FolderEntry& entry : listing.entries) {
-            if (entry.isFolder) {
-                pending.push_back(folder / entry.name);
-                continue;
-            }
-            if (!HasRecordingMark(PathBytes(entry.name.native()))) {
-                continue;
-            }
-            NativePath path = (folder / entry.name).native();
-            const std::optional<std::u16string> text = PathText(path, codePage);
-            if (!text) {
-                collected.problems.push_back(NotRepresentable(std::move(path)));
-                continue;
-            }
-            // Anything but a regular file (a FIFO, a link to nothing) is not a recording.
-            if (FileExists(*text)) {
-                collected.inputs.push_back({std::move(path)});
-            }
-        }
-    }
-    std::sort(collected.inputs.begin() + static_cast<std::ptrdiff_t>(start), collected.inputs.end(),
-              [](const JudgeInput& a, const JudgeInput& b) { return InByteOrder(a.path, b.path); });
+std::size_t CollectedPaths::problemCount() const {
+    return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(),
+                                                  [](const PathMessage& m) { return m.problem; }));
 }
 
-}  // namespace
-
-FolderListing ListFolder(const fs::path& folder) {
-    FolderListing listing;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
-        // symlink_status: a link to a folder is an entry, not a folder to walk into.
-        const bool isFolder = fs::is_directory(it->symlink_status(typeError));
-        listing.entries.push_back({it->path().filename(), isFolder && !typeError});
-    }
-    listing.ok = !error;
-    if (error) {
-        listing.error = error.message();
-    }
-    return listing;
-}
-
-PathStatus ExaminePath(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        return {PathKind::missing, {}};
-    }
-    if (error) {
-        return {PathKind::unknown, error.message()};
-    }
-    return {fs::is_directory(status) ? PathKind::folder : PathKind::other, {}};
-}
-
-std::string PathBytes(const NativePath& path) {
+std::string PathBytes(NativePathView path) {
 #ifdef _WIN32
     return LosslessUtf8(std::u16string(path.begin(), path.end()));
 #else
-    return path;
+    return std::string(path);
 #endif
 }
 
@@ -130,7 +150,7 @@ NativePath PathFromBytes(std::string_view bytes) {
 #endif
 }
 
-std::optional<std::u16string> PathText(const NativePath& path,
+std::optional<std::u16string> PathText(NativePathView path,
                                        [[maybe_unused]] const CodePage& codePage) {
 #ifdef _WIN32
     std::u16string text(path.begin(), path.end());
@@ -151,27 +171,13 @@ std::optional<std::u16string> PathText(const NativePath& path,
 #endif
 }
 
-CollectedPaths CollectRecordings(const std::vector<fs::path>& arguments, const CodePage& codePage,
-                                 const FileSystemView& files) {
-    CollectedPaths collected;
-    for (const fs::path& argument : arguments) {
-        const PathStatus status = files.examine(argument);
-        if (status.kind == PathKind::folder) {
-            WalkFolder(argument, codePage, files, collected);
-            continue;
-        }
-        if (!PathText(argument.native(), codePage)) {
-            collected.problems.push_back(NotRepresentable(argument.native()));
-            continue;
-        }
-        if (status.kind == PathKind::missing) {
-            collected.problems.push_back({argument.native(), "no such file or folder"});
-        } else if (status.kind == PathKind::unknown) {
-            collected.problems.push_back({argument.native(), "cannot examine: " + status.error});
-        }
-        collected.inputs.push_back({argument.native()});
+CollectedPaths CollectRecordings(const std::vector<NativePath>& paths, const CodePage& codePage,
+                                 const WalkOptions& options) {
+    Collector collector(codePage);
+    for (const NativePath& path : paths) {
+        collector.named(path, options);
     }
-    return collected;
+    return collector.take();
 }
 
 }  // namespace zelvan

@@ -14,6 +14,10 @@ struct ParsedValues {
     std::string title{kDefaultTitle};
     bool rank = false;
     bool summary = false;
+    bool follow = false;
+    std::string pathList;
+    CLI::Option* pathListOption = nullptr;
+    bool nulSeparated = false;
     std::vector<std::string> paths;
 };
 
@@ -26,6 +30,9 @@ void DeclareOptions(CLI::App& app, ParsedValues& values) {
     app.add_option("--title", values.title);
     app.add_flag("--rank", values.rank);
     app.add_flag("--summary", values.summary);
+    app.add_flag("-L,--follow", values.follow);
+    values.pathListOption = app.add_option("--files-from", values.pathList);
+    app.add_flag("-0,--null", values.nulSeparated);
     app.add_option("PATH", values.paths);
 }
 
@@ -49,7 +56,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return command;
     }
 
-    if (values.paths.empty()) {
+    const bool listed = values.pathListOption->count() != 0;
+    if (values.nulSeparated && !listed) {
+        command.error = "-0 (--null) separates the paths of a --files-from list, and none is given";
+        return command;
+    }
+    if (values.paths.empty() && !listed) {
         command.error = "no paths given: name the recordings or folders to judge";
         return command;
     }
@@ -65,8 +77,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     command.action = CommandLine::Action::judge;
     command.options.layout = {*format, values.rank, values.title};
     command.options.summary = values.summary;
+    command.options.walk.followLinks = values.follow;
+    if (listed) {
+        command.options.pathList = values.pathList;
+    }
+    command.options.pathListNulSeparated = values.nulSeparated;
     for (const std::string& path : values.paths) {
-        command.options.paths.emplace_back(PathFromBytes(path));
+        command.options.paths.push_back(PathFromBytes(path));
     }
     return command;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "judge/folder_walk.h"
 #include "judge/record_format.h"
 
 namespace zelvan {
@@ -12,7 +13,12 @@ namespace zelvan {
 struct JudgeOptions {
     OutputLayout layout;
     bool summary = false;
-    std::vector<std::filesystem::path> paths;
+    WalkOptions walk;
+    std::vector<NativePath> paths;
+    // A list of further paths (8-bit text, as an argument), "-" for standard input; see
+    // ReadPathList.
+    std::optional<std::string> pathList;
+    bool pathListNulSeparated = false;
 };
 
 // What a command line asks for.

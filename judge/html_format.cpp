@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "analysis/analysis_lines.h"
-#include "judge/page_text.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {
 
 void AppendHtmlText(std::string& out, std::string_view text) {
-    for (const char c : PageText(text)) {
+    for (const char c : Visible(text)) {
         switch (c) {
             case '&':
                 out += "&amp;";

@@ -15,7 +15,7 @@ namespace zelvan {
 // result as the Time line shows it and the Points line's text (the score or the error; a
 // refused path, for which the window shows none, reads "refused"). Scoring rows are set in
 // bold behind a bar at their start, the others in a quieter colour with the error in italics,
-// so that they part without colour too. Every text is escaped as page_text.h says, then as
+// so that they part without colour too. Every text is escaped as visible_text.h says, then as
 // HTML (&, <, >, " and ' as references).
 //
 // The page holds nothing but the records and the title, no date or version: the same

@@ -11,10 +11,13 @@
 #include "judge/command_line.h"
 #include "judge/judge_record.h"
 #include "judge/judge_summary.h"
+#include "judge/path_list.h"
 #include "judge/progress_meter.h"
 #include "judge/record_format.h"
+#include "judge/recording_places.h"
 #include "judge/standings.h"
 #include "platform/code_page.h"
+#include "platform/read_only_file.h"
 #include "platform/visible_text.h"
 
 namespace zelvan {
@@ -61,11 +64,44 @@ void ReportUsageError(std::ostream& err, std::string_view message) {
     err << kName << ": " << Visible(message) << "\nRun " << kName << " --help for usage.\n";
 }
 
-JudgeRecord JudgeOne(JudgeInput& input, const CodePage& codePage, const CodePage& utf8,
-                     std::size_t sequence, std::pmr::memory_resource* memory) {
-    // The collection made sure that the path text exists.
-    const RecordingAnalysis analysis =
-        AnalyzeRecording(PathText(input.path, codePage).value_or(u""), codePage);
+// Messages written while recordings are judged: each in the place of the progress meter's line.
+class JudgingReports {
+  public:
+    JudgingReports(std::ostream& err, ProgressMeter& progress, std::size_t problems)
+        : err_(err), progress_(progress), problems_(problems) {}
+
+    void problem(std::string_view path, std::string_view message) {
+        progress_.clear();
+        Report(err_, path, message);
+        ++problems_;
+    }
+    std::size_t problems() const { return problems_; }
+
+  private:
+    std::ostream& err_;
+    ProgressMeter& progress_;
+    std::size_t problems_;
+};
+
+JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage& codePage,
+                     const CodePage& utf8, std::size_t sequence, std::pmr::memory_resource* memory,
+                     JudgingReports& reports) {
+    // The collection made sure that the path text exists. A recording whose folder can no
+    // longer be reached is refused like a file that is gone, and reported.
+    std::string reason;
+    const std::optional<std::u16string> text = places.enter(input, reason);
+    if (!text) {
+        reports.problem(PathBytes(input.path), reason);
+    }
+    const RecordingAnalysis analysis = AnalyzeRecording(text.value_or(u""), codePage);
+    // Its record keeps the lines of a file that cannot be opened, as the window shows them; but
+    // that is no verdict on the recording, so it is reported too.
+    if (text && CouldNotOpen(analysis)) {
+        const std::string why = ReadOnlyFile::whyNotOpened(*text);
+        reports.problem(PathBytes(input.path),
+                        why.empty() ? std::string("cannot be read") : "cannot be read: " + why);
+    }
+    places.leave();
     // Only the record stays: the input's path is given back, so a ranked batch holds one copy
     // of each path.
     JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), analysis, utf8, sequence, memory);
@@ -73,20 +109,42 @@ JudgeRecord JudgeOne(JudgeInput& input, const CodePage& codePage, const CodePage
     return record;
 }
 
-int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+// The paths of the command line, then those of the list.
+std::vector<NativePath> NamedPaths(const JudgeOptions& options,
+                                   std::vector<PathMessage>& messages) {
+    std::vector<NativePath> paths = options.paths;
+    if (options.pathList) {
+        if (const std::optional<std::string> reason =
+                ReadPathList(*options.pathList, options.pathListNulSeparated, paths)) {
+            const std::string_view name =
+                *options.pathList == "-" ? std::string_view("standard input") : *options.pathList;
+            messages.push_back({PathFromBytes(name), "cannot read the list: " + *reason});
+        }
+    }
+    return paths;
+}
+
+int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
+          const JudgeTerminal& terminal) {
     const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
     const Utf8CodePage utf8;
 
-    CollectedPaths collected = CollectRecordings(options.paths, *codePage);
-    for (const PathProblem& problem : collected.problems) {
-        Report(err, PathBytes(problem.path), problem.message);
+    std::vector<PathMessage> listMessages;
+    CollectedPaths collected =
+        CollectRecordings(NamedPaths(options, listMessages), *codePage, options.walk);
+    collected.messages.insert(collected.messages.begin(), listMessages.begin(), listMessages.end());
+    for (const PathMessage& message : collected.messages) {
+        Report(err, PathBytes(message.path), message.message);
     }
-
     const std::size_t total = collected.inputs.size();
-    ProgressMeter progress(err, total, errIsTerminal && total >= ProgressMeter::kMinimumBatch);
+    ProgressMeter progress(err, total,
+                           terminal.errIsTerminal && !terminal.outIsThatTerminal &&
+                               total >= ProgressMeter::kMinimumBatch);
+    JudgingReports reports(err, progress, collected.problemCount());
     VerdictTally tally;
     OutputBuffer output(out);
     AppendHeader(options.layout, output.text());
+    RecordingPlaces recordingPlaces(*codePage);
 
     // The ranked records and one pool for all their texts (see JudgeRecord).
     std::pmr::monotonic_buffer_resource recordTexts;
@@ -99,7 +157,8 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, boo
     // Once the output fails nothing more can reach the reader, so judging on would only cost
     // time.
     for (std::size_t i = 0; i < total && out; ++i) {
-        JudgeRecord record = JudgeOne(collected.inputs[i], *codePage, utf8, i, memory);
+        JudgeRecord record =
+            JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i, memory, reports);
         tally.count(record.verdict);
         if (options.layout.ranked) {
             ranked.push_back(std::move(record));
@@ -122,36 +181,44 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, boo
     out.flush();
     progress.finish();
 
-    if (options.summary || errIsTerminal) {
-        err << SummaryLine(tally, collected.problems.size()) << '\n';
+    if (options.summary || terminal.errIsTerminal) {
+        err << SummaryLine(tally, reports.problems()) << '\n';
     }
     if (!out) {
         err << kName << ": the output could not be written\n";
         return kJudgeOutputFailed;
     }
-    return collected.problems.empty() ? kJudgeOk : kJudgeSomeNotJudged;
+    return reports.problems() == 0 ? kJudgeOk : kJudgeSomeNotJudged;
+}
+
+// Help and version are output like records: when they cannot be written, that is an error.
+int WriteText(std::ostream& out, std::ostream& err, std::string_view text) {
+    out << text << std::flush;
+    if (!out) {
+        err << kName << ": the output could not be written\n";
+        return kJudgeOutputFailed;
+    }
+    return kJudgeOk;
 }
 
 }  // namespace
 
 int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-             bool errIsTerminal) {
+             const JudgeTerminal& terminal) {
     try {
         const CommandLine command = ParseCommandLine(argc, argv);
         switch (command.action) {
             case CommandLine::Action::help:
-                out << UsageText() << std::flush;
-                return kJudgeOk;
+                return WriteText(out, err, UsageText());
             case CommandLine::Action::version:
-                out << kName << ' ' << ZELVAN_VERSION << '\n' << std::flush;
-                return kJudgeOk;
+                return WriteText(out, err, std::string(kName) + ' ' + ZELVAN_VERSION + '\n');
             case CommandLine::Action::usageError:
                 ReportUsageError(err, command.error);
                 return kJudgeUsageError;
             case CommandLine::Action::judge:
                 break;
         }
-        return Judge(command.options, out, err, errIsTerminal);
+        return Judge(command.options, out, err, terminal);
     } catch (const std::exception& error) {
         // Only resource exhaustion can get here: the analysis reports everything else as text.
         err << kName << ": " << Visible(error.what()) << '\n';

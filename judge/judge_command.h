@@ -13,10 +13,18 @@ enum JudgeExit : int {
     kJudgeInternalError = 4,  // an unexpected failure (such as memory exhaustion)
 };
 
+// What the standard streams are connected to.
+struct JudgeTerminal {
+    // Standard error is a terminal: the summary is written by default.
+    bool errIsTerminal = false;
+    // Standard output goes to that same terminal. The progress meter shows only where it
+    // cannot land among the records: on a terminal that they do not go to.
+    bool outIsThatTerminal = false;
+};
+
 // The whole command: parses `argv` (8-bit text, as ParseCommandLine takes it), judges, writes
-// the records to `out` and messages to `err`, all UTF-8. `errIsTerminal` turns on the progress
-// meter and the summary.
+// the records to `out` and messages to `err`, all UTF-8.
 int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-             bool errIsTerminal);
+             const JudgeTerminal& terminal = {});
 
 }  // namespace zelvan

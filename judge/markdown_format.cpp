@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "judge/page_text.h"
+#include "platform/visible_text.h"
 #include "judge/record_columns.h"
 
 namespace zelvan {
@@ -26,7 +26,7 @@ bool EndsInWww(std::string_view text) {
 }
 
 void AppendMarkdownText(std::string& out, std::string_view text) {
-    const std::string shown = PageText(text);
+    const std::string shown = Visible(text);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const char c = shown[i];
         const bool link = (c == ':' && shown.compare(i + 1, 2, "//") == 0) ||

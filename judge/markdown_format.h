@@ -14,7 +14,7 @@ namespace zelvan {
 // recording; LF line ends. Every row starts and ends with a pipe, so that no field stands at
 // the start of a line, where Markdown reads headings, lists and quotes.
 //
-// A text field is escaped as page_text.h says, then every character that Markdown would take
+// A text field is escaped as visible_text.h says, then every character that Markdown would take
 // for markup inside a line gets a backslash: \ | ` * _ ~ [ ] < > & $ (code, emphasis,
 // strike-through, links and images, HTML and entities, the maths that some forums render), and
 // the ":" of "://" and the "." of "www." (which would make a link of a name). The rendered cell

@@ -20,13 +20,16 @@ void ProgressMeter::advance() {
     }
 }
 
-void ProgressMeter::finish() {
-    if (!enabled_) {
-        return;
-    }
-    if (drawnWidth_ > 0) {
+void ProgressMeter::clear() {
+    if (enabled_ && drawnWidth_ > 0) {
         out_ << '\r' << std::string(drawnWidth_, ' ') << '\r' << std::flush;
+        drawnWidth_ = 0;
+        nextDraw_ = done_;
     }
+}
+
+void ProgressMeter::finish() {
+    clear();
     enabled_ = false;
 }
 

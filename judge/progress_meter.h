@@ -19,6 +19,9 @@ class ProgressMeter {
 
     // Called after each recording; redraws about a hundred times per batch, not per file.
     void advance();
+    // Wipes the line so that a message can be written in its place; the next advance draws it
+    // again.
+    void clear();
     // Wipes the line; the destructor does it too.
     void finish();
 

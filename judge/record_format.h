@@ -10,8 +10,8 @@
 
 namespace zelvan {
 
-// Every format carries the same record. Names and paths in text, csv and tsv are escaped as
-// visible_text.h says; json escapes by its own rules, html and markdown as page_text.h says.
+// Every format carries the same record. Names and paths are escaped as visible_text.h says, then
+// by the format's own rules where it has them; json escapes by its own rules alone.
 // text:     per recording its path, then the Level, Time and Points lines as the window shows
 //           them; a blank line between recordings. LF line ends. Ranked, the path line starts
 //           with "#" and the place, or "#-" without one, and a blank.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/byte_source.h"
@@ -22,6 +23,10 @@ class ReadOnlyFile final : public ByteSource {
     // opened by the name as the user spelt it (see ToSystemPath), never by a code page's form
     // of it, which may name another file or none.
     static std::unique_ptr<ReadOnlyFile> open(std::u16string_view path);
+
+    // The system's reason why `path` cannot be opened for reading, asked again after an open()
+    // failed, for a message; empty when it can be opened now or the system gives none.
+    static std::string whyNotOpened(std::u16string_view path);
 
     ~ReadOnlyFile() override;
     ReadOnlyFile(const ReadOnlyFile&) = delete;

@@ -15,10 +15,17 @@ struct CodePointRange {
 };
 
 // The characters that are written as escapes although they are well-formed: what a terminal or
-// a cell would act on instead of showing.
+// a cell would act on instead of showing, and what is invisible yet changes how the text around
+// it reads, so that one name could pass for another.
 constexpr CodePointRange kEscapedCharacters[] = {
-    {0x00, 0x1F},  // C0: line ends, tabs, ESC
-    {0x7F, 0x9F},  // DEL, and the C1 controls, among them the 8-bit CSI
+    {0x00, 0x1F},      // C0: line ends, tabs, ESC
+    {0x7F, 0x9F},      // DEL, and the C1 controls, among them the 8-bit CSI
+    {0x061C, 0x061C},  // Arabic letter mark
+    {0x200B, 0x200F},  // zero-width space, non-joiner and joiner; the two direction marks
+    {0x202A, 0x202E},  // direction embeddings and overrides
+    {0x2060, 0x2064},  // word joiner and the invisible operators
+    {0x2066, 0x2069},  // direction isolates
+    {0xFEFF, 0xFEFF},  // zero-width no-break space (a byte order mark inside a name)
 };
 
 // The one rule for what is not written as itself.

@@ -6,11 +6,14 @@
 namespace zelvan {
 
 // Names and paths come from outside (a recording's header, a folder's listing), so whatever is
-// written where a person reads it (a terminal, a spreadsheet cell) must not be able to move the
-// cursor, start a new line or send an escape sequence. Every byte of a control character (C0,
-// DEL, and the C1 range U+0080..U+009F, whose UTF-8 form is C2 80..C2 9F) and every byte that
-// is not part of well-formed UTF-8 is written as \xHH, with two upper-case hex digits. All
-// other text passes unchanged, so ordinary names read as they are.
+// written where a person reads it (a terminal, a spreadsheet cell, a page) must not be able to
+// move the cursor, start a new line, send an escape sequence or pass for another name. Every byte
+// of a control character (C0, DEL, and the C1 range U+0080..U+009F, whose UTF-8 form is C2 80..C2
+// 9F), of an invisible character that reorders or joins the text around it (U+061C,
+// U+200B..U+200F, U+202A..U+202E, U+2060..U+2064, U+2066..U+2069, U+FEFF; "run\u202Ecer.exe"
+// would read as "runexe.rec") and every byte that is not part of well-formed UTF-8 is written as
+// \xHH, with two upper-case hex digits. All other text passes unchanged, so ordinary names read
+// as they are.
 enum class Escaping {
     // Only the escapes: a name that itself holds "\x1B" reads like one holding ESC.
     visible,

@@ -17,6 +17,8 @@ int wmain(int argc, wchar_t** argv) {
     // The bytes as the formats make them: no CR before each LF from the C runtime.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // A list of paths on standard input is read as it is: no CR dropped, no end at Ctrl-Z.
+    _setmode(_fileno(stdin), _O_BINARY);
     std::ios::sync_with_stdio(false);
 
     std::vector<std::string> arguments;
@@ -32,5 +34,7 @@ int wmain(int argc, wchar_t** argv) {
 
     zelvan::windows::StandardStream out(STD_OUTPUT_HANDLE, std::cout);
     zelvan::windows::StandardStream err(STD_ERROR_HANDLE, std::cerr);
-    return zelvan::RunJudge(argc, pointers.data(), out.stream(), err.stream(), err.isConsole());
+    // A process has one console at most: when both streams are consoles, they are the same.
+    const zelvan::JudgeTerminal terminal{err.isConsole(), err.isConsole() && out.isConsole()};
+    return zelvan::RunJudge(argc, pointers.data(), out.stream(), err.stream(), terminal);
 }

@@ -17,7 +17,7 @@ bool FileExists(std::u16string_view path) {
     }
     struct stat info {};
     return ::stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           !posix::OnPseudoFileSystem(native->c_str());
+           !posix::OnPseudoFileSystem(native->c_str(), info.st_dev);
 }
 
 }  // namespace zelvan

@@ -1,6 +1,7 @@
 #include "platform/posix/pseudo_file_system.h"
 
 #if defined(__linux__)
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
@@ -46,26 +47,31 @@ bool IsPseudo(const struct statfs& info) {
            std::end(kPseudoFileSystems);
 }
 
+// The kernel numbers the file systems without a device of their own under major 0.
+bool HasBlockDevice(dev_t device) {
+    return major(device) != 0;
+}
+
 }  // namespace
 
 // A file system that cannot be asked counts as one: the file could not be judged safe.
-bool OnPseudoFileSystem(const char* path) {
+bool OnPseudoFileSystem(const char* path, dev_t device) {
     struct statfs info {};
-    return ::statfs(path, &info) != 0 || IsPseudo(info);
+    return !HasBlockDevice(device) && (::statfs(path, &info) != 0 || IsPseudo(info));
 }
 
-bool OnPseudoFileSystem(int fd) {
+bool OnPseudoFileSystem(int fd, dev_t device) {
     struct statfs info {};
-    return ::fstatfs(fd, &info) != 0 || IsPseudo(info);
+    return !HasBlockDevice(device) && (::fstatfs(fd, &info) != 0 || IsPseudo(info));
 }
 
 #else
 
 // Other systems mount their pseudo file systems, where they have any, as devices or not at all.
-bool OnPseudoFileSystem(const char*) {
+bool OnPseudoFileSystem(const char*, dev_t) {
     return false;
 }
-bool OnPseudoFileSystem(int) {
+bool OnPseudoFileSystem(int, dev_t) {
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/posix/pseudo_file_system.h"
 #include "platform/system_path.h"
@@ -21,25 +22,37 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
         return nullptr;
     }
     const std::string& path = *spelt;
-    // Look before opening: opening some devices has effects of its own, and a FIFO would block.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        posix::OnPseudoFileSystem(path.c_str())) {
-        return nullptr;
-    }
-    // O_NONBLOCK still guards against the entry being swapped for a FIFO after the look; it has
-    // no effect on reads of a regular file.
+    // One look, at what was opened: the existence test has looked at the entry just before, so
+    // a device or FIFO is opened only when one was swapped in since, and then O_NONBLOCK keeps
+    // the opening from waiting (it has no effect on reads of a regular file) and O_NOCTTY keeps
+    // a terminal from becoming ours; nothing is read from it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return nullptr;
     }
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        posix::OnPseudoFileSystem(fd)) {
+        posix::OnPseudoFileSystem(fd, info.st_dev)) {
         ::close(fd);
         return nullptr;
     }
     return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
         new ReadOnlyFile(fd, static_cast<std::uint64_t>(info.st_size)));
+}
+
+std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
+    const std::optional<SystemPath> spelt = ToSystemPath(text);
+    if (!spelt || spelt->empty()) {
+        return "the name names no file";
+    }
+    const int fd = ::open(spelt->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return std::system_category().message(errno);
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? std::string() : "not a regular file";
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -66,22 +79,19 @@ std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {
 }
 
 std::uint64_t ReadOnlyFile::skip(std::uint64_t n) {
-    // The file may have been cut short since it was opened; a skip must not step over bytes
-    // that are no longer there.
-    struct stat info {};
-    if (::fstat(handle_, &info) != 0 || info.st_size < 0) {
-        return 0;
-    }
-    const std::uint64_t end = std::min(sizeAtOpening_, static_cast<std::uint64_t>(info.st_size));
-    const std::uint64_t available = end > position_ ? end - position_ : 0;
-    const std::uint64_t skipped = std::min(n, available);
+    // Skipped bytes are never looked at, so the size at opening is all a skip needs: if the
+    // file has been cut short since, the read after the skip finds its end.
+    const std::uint64_t skipped = std::min(n, remaining());
     position_ += skipped;
     return skipped;
 }
 
 std::uint64_t ReadOnlyFile::zerosAhead() {
 #if defined(SEEK_DATA) && defined(SEEK_HOLE)
-    if (position_ < knownDataEnd_ || remaining() == 0 ||
+    // What fits in one read of the readers (480 KiB) is read at once, holes and all: the read
+    // costs one system call, the search two.
+    constexpr std::uint64_t kOneRead = std::uint64_t{480} * 1024;
+    if (position_ < knownDataEnd_ || remaining() < kOneRead ||
         position_ > static_cast<std::uint64_t>(LLONG_MAX)) {
         return 0;
     }

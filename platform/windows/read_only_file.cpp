@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 #include "platform/system_path.h"
@@ -46,6 +47,25 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
     }
     return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
         new ReadOnlyFile(handle, static_cast<std::uint64_t>(size.QuadPart)));
+}
+
+std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
+    const std::optional<SystemPath> path = ToSystemPath(text);
+    if (!path || path->empty()) {
+        return "the name names no file";
+    }
+    if (windows::ReachesDevice(*path)) {
+        return "not a regular file";
+    }
+    const HANDLE handle = ::CreateFileW(path->c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::system_category().message(static_cast<int>(::GetLastError()));
+    }
+    const bool regular = windows::IsRegularFile(handle);
+    ::CloseHandle(handle);
+    return regular ? std::string() : "not a regular file";
 }
 
 ReadOnlyFile::~ReadOnlyFile() {

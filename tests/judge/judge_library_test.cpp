@@ -1,9 +1,10 @@
 // The judge library's parts where a direct test is sharper than running the command: the
-// record made from an analysis, folder walking and named paths that cannot be read or
-// examined (which permissions cannot arrange for root), the summary and the progress
-// meter.
+// record made from an analysis, collecting paths from folders and names, the summary and the
+// progress meter.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "judge/progress_meter.h"
 #include "platform/code_page.h"
 #include "tests/judge/judge_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan::judge_test {
 namespace {
@@ -114,36 +116,13 @@ std::vector<std::string> PathsOf(const CollectedPaths& collected) {
     return paths;
 }
 
-std::vector<std::string> ProblemsOf(const CollectedPaths& collected) {
-    std::vector<std::string> problems;
-    for (const PathProblem& problem : collected.problems) {
-        problems.push_back(PathBytes(problem.path) + ": " + problem.message);
+std::vector<std::string> MessagesOf(const CollectedPaths& collected) {
+    std::vector<std::string> messages;
+    for (const PathMessage& message : collected.messages) {
+        messages.push_back(PathBytes(message.path) + ": " + message.message +
+                           (message.problem ? "" : " (note)"));
     }
-    return problems;
-}
-
-TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
-    const TempFolder temp;
-    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
-    temp.write("runs/a.rec", bytes);
-    temp.write("runs/locked/b.rec", bytes);
-    temp.write("runs/z/c.rec", bytes);
-    const std::string runs = temp.path() + Native("/runs");
-    FileSystemView files;
-    files.list = [&](const std::filesystem::path& folder) {
-        if (PathBytes(folder.native()) == runs + Native("/locked")) {
-            FolderListing listing;
-            listing.error = "Permission denied";
-            return listing;
-        }
-        return ListFolder(folder);
-    };
-    const Utf8CodePage utf8;
-    const CollectedPaths collected = CollectRecordings({PathFromBytes(runs)}, utf8, files);
-    EXPECT_THAT(PathsOf(collected),
-                ElementsAre(runs + Native("/a.rec"), runs + Native("/z/c.rec")));
-    EXPECT_THAT(ProblemsOf(collected),
-                ElementsAre(runs + Native("/locked: cannot read folder: Permission denied")));
+    return messages;
 }
 
 TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
@@ -155,20 +134,27 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     const std::string grin = "\xF0\x9F\x98\x80.rec";
     for (const std::string& name :
          {std::string("r/b.rec"), std::string("r/a/z.rec"), std::string("r/a-b.rec"),
-          std::string("r/C.REC"), std::string("r/x.rec.bak"), "r/" + grin, "r/" + fullwidthTilde}) {
+          std::string("r/C.REC"), std::string("r/x.rec.bak"), "r/" + grin, "r/" + fullwidthTilde,
+          std::string("r/a.d/y.rec"), std::string("r/a.rec")}) {
         temp.write(name, bytes);
     }
     const Utf8CodePage utf8;
     // A trailing slash on the folder does not double the separator.
     const std::string r = temp.path() + Native("/r/");
-    const CollectedPaths collected =
-        CollectRecordings({PathFromBytes(r), "given.rec", PathFromBytes(r + "b.rec")}, utf8);
-    ASSERT_THAT(PathsOf(collected), ElementsAre(r + "C.REC", r + "a-b.rec", r + Native("a/z.rec"),
-                                                r + "b.rec", r + "x.rec.bak", r + fullwidthTilde,
-                                                r + grin, "given.rec", r + "b.rec"));
-    // A named path that is not there is still judged, and reported.
-    EXPECT_THAT(ProblemsOf(collected), ElementsAre("given.rec: no such file or folder"));
-    EXPECT_EQ(PathText(collected.inputs[7].path, utf8), u"given.rec");
+    const CollectedPaths collected = CollectRecordings(
+        {PathFromBytes(r), PathFromBytes("given.rec"), PathFromBytes(r + "b.rec")}, utf8);
+    // "a-b.rec" and "a.d/y.rec" sort before "a/z.rec", since "-" and "." come before "/".
+    ASSERT_THAT(PathsOf(collected),
+                ElementsAre(r + "C.REC", r + "a-b.rec", r + Native("a.d/y.rec"), r + "a.rec",
+                            r + Native("a/z.rec"), r + "b.rec", r + "x.rec.bak", r + fullwidthTilde,
+                            r + grin, "given.rec"));
+    // A named path that is not there is still judged, and reported; the file met again is
+    // judged once, where it was first met.
+    EXPECT_THAT(MessagesOf(collected),
+                ElementsAre("given.rec: no such file or folder",
+                            r + "b.rec: the same file as " + r + "b.rec, not judged again (note)"));
+    EXPECT_EQ(collected.problemCount(), 1u);
+    EXPECT_EQ(PathText(collected.inputs[9].path, utf8), u"given.rec");
 }
 
 TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
@@ -186,31 +172,76 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
     EXPECT_THAT(PathsOf(collected),
                 ElementsAre(cup + Native("/alice/run.rec"), cup + Native("/bob.rec/RUN.REC"),
                             cup + Native("/carol/x.rec.bak")));
-    EXPECT_TRUE(collected.problems.empty());
+    EXPECT_TRUE(collected.messages.empty());
+}
+
+// Deep in a tree the walk gives folder handles back and opens a folder again by its names when
+// its next subfolder is due: forks at every depth, down to well past where that starts, find
+// every recording in order.
+TEST(CollectRecordings, ForksDeepInATreeAreAllWalked) {
+    const TempFolder temp;
+    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    std::string folder = "t";
+    std::vector<std::string> expected;
+    for (int depth = 0; depth < 100; ++depth) {
+        temp.write(folder + "/a/run.rec", bytes);
+        expected.push_back(temp.path() + Native("/" + folder + "/a/run.rec"));
+        folder += "/b";
+    }
+    temp.write(folder + "/last.rec", bytes);
+    expected.push_back(temp.path() + Native("/" + folder + "/last.rec"));
+    const Utf8CodePage utf8;
+    const CollectedPaths collected =
+        CollectRecordings({PathFromBytes(temp.path() + Native("/t"))}, utf8);
+    EXPECT_EQ(PathsOf(collected), expected);
+    EXPECT_TRUE(collected.messages.empty());
+}
+
+// The same files reached again, through overlapping folders and a second name: each is judged
+// once, where it is first met, and each folder is walked once.
+TEST(CollectRecordings, EachFileAndFolderOnlyWhereFirstMet) {
+    const TempFolder temp;
+    const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    temp.write("cup/alice/run.rec", bytes);
+    temp.write("cup/bob/run.rec", bytes);
+    const Utf8CodePage utf8;
+    const std::string cup = temp.path() + Native("/cup");
+    const std::string alice = cup + Native("/alice");
+    const CollectedPaths collected = CollectRecordings(
+        {PathFromBytes(alice + Native("/run.rec")), PathFromBytes(cup), PathFromBytes(cup)}, utf8);
+    EXPECT_THAT(PathsOf(collected),
+                ElementsAre(alice + Native("/run.rec"), cup + Native("/bob/run.rec")));
+    EXPECT_THAT(MessagesOf(collected),
+                ElementsAre(alice + Native("/run.rec: the same file as ") + alice +
+                                Native("/run.rec, not judged again (note)"),
+                            cup + ": the same folder as " + cup + ", not walked again (note)"));
+    EXPECT_EQ(collected.problemCount(), 0u);
 }
 
 // What cannot be examined is judged as given (the analysis refuses it) and reported, so the
-// output still has its record; root cannot be denied a look, so the refusal is put in here.
+// output still has its record. A link to itself cannot be examined, even by root.
 TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAndKept) {
-    FileSystemView files;
-    files.examine = [](const std::filesystem::path& path) -> PathStatus {
-        const std::string name = PathBytes(path.native());
-        if (name == "hidden/run.rec") {
-            return {PathKind::unknown, "Permission denied"};
-        }
-        if (name == "gone.rec") {
-            return {PathKind::missing, {}};
-        }
-        return {PathKind::other, {}};
-    };
-    files.list = [](const std::filesystem::path&) { return FolderListing{true, {}, {}}; };
+    const TempFolder temp;
+    temp.write("there.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp.makeLink("self", "self");
+    const bool linked = std::filesystem::is_symlink(
+        std::filesystem::symlink_status(testing::Utf8Path(temp.path() + "/self")));
+    const std::string self = temp.path() + Native("/self/run.rec");
+    const std::string gone = temp.path() + Native("/gone.rec");
+    const std::string there = temp.path() + Native("/there.rec");
     const Utf8CodePage utf8;
     const CollectedPaths collected =
-        CollectRecordings({"hidden/run.rec", "gone.rec", "there.rec"}, utf8, files);
-    EXPECT_THAT(PathsOf(collected), ElementsAre("hidden/run.rec", "gone.rec", "there.rec"));
-    EXPECT_THAT(ProblemsOf(collected),
-                ElementsAre("hidden/run.rec: cannot examine: Permission denied",
-                            "gone.rec: no such file or folder"));
+        CollectRecordings({PathFromBytes(self), PathFromBytes(gone), PathFromBytes(there)}, utf8);
+    EXPECT_THAT(PathsOf(collected), ElementsAre(self, gone, there));
+    const std::vector<std::string> messages = MessagesOf(collected);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[0], ::testing::StartsWith(self + (linked ? ": cannot examine: "
+                                                                  : ": no such file or folder")));
+    EXPECT_EQ(messages[1], gone + ": no such file or folder");
+    if (!linked) {
+        GTEST_SKIP() << "no links can be made here (Wine makes none): the path through a link to "
+                        "itself was not examined";
+    }
 }
 
 // A name that cannot reach the analysis unchanged, found in a walk or named: on POSIX systems
@@ -220,30 +251,35 @@ TEST(CollectRecordings, NamesTheAnalysisCannotTakeAreReportedNotDropped) {
     const TempFolder temp;
     temp.write("cup/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const std::string odd = "run\xED\xA0\x80.rec";
-    FileSystemView files;
-    files.list = [&](const std::filesystem::path& folder) {
-        FolderListing listing = ListFolder(folder);
-        listing.entries.push_back({PathFromBytes(odd), false});
-        return listing;
-    };
+    std::error_code error;
+    std::ofstream(std::filesystem::path(temp.path() + "/cup") / PathFromBytes(odd));
+    const bool made = std::filesystem::exists(
+        std::filesystem::path(temp.path() + "/cup") / PathFromBytes(odd), error);
     const std::string cup = temp.path() + Native("/cup");
     const CollectedPaths collected =
-        CollectRecordings({PathFromBytes(cup), PathFromBytes(odd)}, *ReadSystemCodePage(), files);
+        CollectRecordings({PathFromBytes(cup), PathFromBytes(odd)}, *ReadSystemCodePage());
     EXPECT_THAT(PathsOf(collected), ElementsAre(cup + Native("/fine.rec")));
-    ASSERT_EQ(collected.problems.size(), 2u);
-    EXPECT_EQ(PathBytes(collected.problems[0].path), cup + Native("/") + odd);
-    EXPECT_EQ(PathBytes(collected.problems[1].path), odd);
-    for (const PathProblem& problem : collected.problems) {
-        EXPECT_THAT(problem.message, HasSubstr("not judged"));
+    std::vector<std::string> expected;
+    if (made) {
+        expected.push_back(cup + Native("/") + odd);
+    }
+    expected.push_back(odd);
+    ASSERT_EQ(collected.messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(PathBytes(collected.messages[i].path), expected[i]);
+        EXPECT_THAT(collected.messages[i].message, HasSubstr("not judged"));
     }
 
     const std::vector<const char*> argv{"zelvan-judge", odd.c_str()};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunJudge(static_cast<int>(argv.size()), argv.data(), out, err, false), 1);
+    EXPECT_EQ(RunJudge(static_cast<int>(argv.size()), argv.data(), out, err), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_THAT(err.str(), ::testing::StartsWith(
                                "zelvan-judge: run\\xED\\xA0\\x80.rec: the name is not valid"));
+    if (!made) {
+        GTEST_SKIP() << "the file system here takes no such name: only the named path was tried";
+    }
 }
 
 TEST(SummaryLine, NamesEveryVerdictAndTheReportedPaths) {
@@ -290,7 +326,7 @@ TEST(RunJudge, SummaryWhenStderrIsATerminalOrAskedFor) {
         }
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(RunJudge(static_cast<int>(argv.size()), argv.data(), out, err, c.terminal), 0);
+        EXPECT_EQ(RunJudge(static_cast<int>(argv.size()), argv.data(), out, err, {c.terminal}), 0);
         EXPECT_EQ(err.str(), c.err);
         EXPECT_THAT(out.str(), HasSubstr(",102,scored\r\n"));
     }
@@ -313,6 +349,20 @@ TEST(ProgressMeter, OverwritesOneLineAndWipesIt) {
     EXPECT_THAT(text, ::testing::EndsWith("\r" + std::string(widest.size(), ' ') + "\r"));
     // About a hundred redraws, not one per recording.
     EXPECT_LE(std::count(text.begin(), text.end(), '\r'), 2 * 110);
+}
+
+// A message written while recordings are judged gets a line of its own, and the meter comes
+// back below it at once.
+TEST(ProgressMeter, GivesWayToAMessageAndDrawsAgain) {
+    std::ostringstream err;
+    ProgressMeter meter(err, 300, true);
+    meter.advance();
+    meter.clear();
+    err << "message\n";
+    meter.advance();
+    const std::string first = "zelvan-judge: judged 1 of 300";
+    EXPECT_EQ(err.str(), "\r" + first + "\r" + std::string(first.size(), ' ') +
+                             "\rmessage\n\rzelvan-judge: judged 2 of 300");
 }
 
 TEST(ProgressMeter, DisabledWritesNothing) {

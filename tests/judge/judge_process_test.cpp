@@ -1,11 +1,6 @@
 // Runs the built zelvan-judge as a process on folders of recordings made here, and checks its
 // exact output and exit status.
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -30,19 +25,17 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // runs/
-//   alias.rec -> good.rec       a link to a file is judged like the file
 //   folder.rec/data.bin         skipped in a walk: the mark is in a folder's name, not its own
 //   good.rec                    right level, 15.49 s, scores 102
 //   mixed.Rec, notes.txt        skipped: no ".rec" or ".REC"
 //   nested/slow.REC             right level, 6.86 s: outside the window
-//   loop -> .                   a link to a folder is not walked into
+//   loop -> .                   a link is not followed
 //   wrong.rec                   the level name in lower case
 class JudgeProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string inWindow = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
         temp_.write("runs/good.rec", inWindow);
-        temp_.makeLink("runs/alias.rec", "good.rec");
         temp_.write("runs/wrong.rec", RecordingBytes("qwquu001.lev", {{6.77, 0}}));
         temp_.write("runs/nested/slow.REC", RecordingBytes("QWQUU001.LEV", {{3.0, 0}}));
         // One finish at 2.0, then a later event at another time: not finished, 1 apple.
@@ -66,12 +59,7 @@ TEST_F(JudgeProcessTest, TextFormatShowsTheWindowLinesPerRecording) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "zelvan-judge: missing.rec: no such file or folder\n");
     EXPECT_EQ(result.out,
-              Native("runs/alias.rec\n"
-                     "Level: QWQUU001.LEV\n"
-                     "Time:      0:15,49\n"
-                     "Points: 102\n"
-                     "\n"
-                     "runs/good.rec\n"
+              Native("runs/good.rec\n"
                      "Level: QWQUU001.LEV\n"
                      "Time:      0:15,49\n"
                      "Points: 102\n"
@@ -122,12 +110,20 @@ TEST_F(JudgeProcessTest, TsvFormatHasOneEscapedRowPerRecording) {
 
 // "--format=json" is the same as "--format json"; named paths come first, in their order, then
 // what the folder holds; a named file is judged whatever its name (the formats' own details are
-// checked where they are written).
+// checked where they are written). The folder holds only files named before it: each is judged
+// once, where it is first met, and the repeat is noted without changing the exit status.
 TEST_F(JudgeProcessTest, FormatAfterAnEqualsSignAndNamedPathsInTheirOrder) {
     const ProcessResult result =
         judge({"--format=json", Native("runs/notes.txt"), Native("runs/good.rec"),
                Native("runs/wrong.rec"), Native("runs/nested/slow.REC"), "runs"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              Native("zelvan-judge: runs/good.rec: the same file as runs/good.rec, not judged "
+                     "again\n"
+                     "zelvan-judge: runs/nested/slow.REC: the same file as runs/nested/slow.REC, "
+                     "not judged again\n"
+                     "zelvan-judge: runs/wrong.rec: the same file as runs/wrong.rec, not judged "
+                     "again\n"));
     std::vector<std::string> judged;
     std::size_t start = 0;
     for (std::size_t end = result.out.find('\n'); end != std::string::npos;
@@ -140,10 +136,7 @@ TEST_F(JudgeProcessTest, FormatAfterAnEqualsSignAndNamedPathsInTheirOrder) {
     EXPECT_THAT(judged,
                 ElementsAre(Native("runs/notes.txt: refused"), Native("runs/good.rec: scored"),
                             Native("runs/wrong.rec: wrong level"),
-                            Native("runs/nested/slow.REC: time outside window"),
-                            Native("runs/alias.rec: scored"), Native("runs/good.rec: scored"),
-                            Native("runs/nested/slow.REC: time outside window"),
-                            Native("runs/wrong.rec: wrong level")));
+                            Native("runs/nested/slow.REC: time outside window")));
 }
 
 // No recordings, no error: every format still writes what frames the records.
@@ -177,22 +170,6 @@ TEST_F(JudgeProcessTest, NameThatIsNotUtf8IsReportedAndTheRestJudged) {
     EXPECT_THAT(result.err, HasSubstr("direct\\xFE.rec: the name is not valid"));
 }
 
-TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
-#ifdef _WIN32
-    GTEST_SKIP() << "no folder permissions to take away here; the library test covers this";
-#else
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root; the library test covers this";
-    }
-    temp_.write("runs/locked/hidden.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
-    ASSERT_EQ(chmod((temp_.path() + "/runs/locked").c_str(), 0), 0);
-    const ProcessResult result = judge({"--format", "tsv", "runs"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_THAT(result.err, HasSubstr("runs/locked: cannot read folder"));
-    EXPECT_THAT(result.out, HasSubstr("runs/good.rec\t"));
-#endif
-}
-
 TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
     const struct {
         std::vector<std::string> arguments;
@@ -216,6 +193,8 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
         {{"--bogus\x1b[2J", "runs"}, 2, nullptr, "--bogus\\x1B[2J"},
         {{"--format"}, 2, nullptr, "--format"},
         {{"--bogus", "runs"}, 2, nullptr, "--bogus"},
+        {{"-0", "runs"}, 2, nullptr, "separates the paths of a --files-from list"},
+        {{"--files-from"}, 2, nullptr, "--files-from"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -234,14 +213,18 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
     }
 }
 
+// Records, help and version alike.
 TEST_F(JudgeProcessTest, OutputThatCannotBeWrittenIsAnError) {
-    const testing::ChildCommand command{.program = ZELVAN_JUDGE_EXE,
-                                        .arguments = {"runs"},
-                                        .workingFolder = temp_.path(),
-                                        .output = testing::ChildOutput::failing};
-    const testing::ChildResult result = testing::RunProgram(command);
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_THAT(result.err, HasSubstr("the output could not be written"));
+    for (const char* argument : {"runs", "--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        const testing::ChildCommand command{.program = ZELVAN_JUDGE_EXE,
+                                            .arguments = {argument},
+                                            .workingFolder = temp_.path(),
+                                            .output = testing::ChildOutput::failing};
+        const testing::ChildResult result = testing::RunProgram(command);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.err, "zelvan-judge: the output could not be written\n");
+    }
 }
 
 TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "judge/page_text.h"
+#include "platform/visible_text.h"
 #include "judge/record_format.h"
 #include "tests/judge/csv_reader.h"
 #include "tests/judge/judge_fixture.h"
@@ -168,7 +168,7 @@ TEST(MarkdownRender, NamesRenderAsTheirTextAlone) {
     ASSERT_EQ(rows->size(), std::size(names) + 1);
     for (std::size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(rows->at(i + 1).at(0), PageText(names[i]));
+        EXPECT_EQ(rows->at(i + 1).at(0), Visible(names[i]));
         EXPECT_EQ(rows->at(i + 1).size(), 7u);
     }
 }

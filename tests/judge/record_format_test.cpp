@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "judge/page_text.h"
+#include "platform/visible_text.h"
 #include "judge/record_format.h"
 #include "tests/judge/csv_reader.h"
 #include "tests/judge/markdown_table_reader.h"
@@ -538,7 +538,7 @@ TEST(MarkdownFormat, EscapesMarkupSoThatCellsReadAsWritten) {
         const std::optional<std::vector<MarkdownRow>> table = ReadMarkdownTable(out);
         ASSERT_TRUE(table.has_value()) << out;
         ASSERT_EQ(table->size(), 2u);
-        EXPECT_EQ(table->at(1).at(0), PageText(c.text));
+        EXPECT_EQ(table->at(1).at(0), Visible(c.text));
     }
 }
 

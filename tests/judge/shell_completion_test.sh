@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shell_completion_test.sh SHELL FOLDER JUDGE
 # Loads zelvan-judge's completion for SHELL (bash, zsh or fish) from FOLDER into that shell and
-# completes the lines a user types: "--fo" becomes "--format"; after "--format" (a blank or "=")
+# completes the lines a user types: "--for" becomes "--format"; after "--format" (a blank or "=")
 # come exactly the formats that JUDGE takes; a path completes to file names, also after "--",
 # where no option is offered; a free text value is offered nothing.
 set -uo pipefail
@@ -102,7 +102,7 @@ offers_fish() {
 }
 
 lines=(
-    "zelvan-judge --fo"
+    "zelvan-judge --for"
     "zelvan-judge --format "
     "zelvan-judge --format="
     "zelvan-judge --format=m"

@@ -51,6 +51,37 @@ TEST(Visible, EscapesControlsAndBytesThatAreNotUtf8) {
     }
 }
 
+// The invisible characters that reorder or join the text around them: written as escapes, byte
+// by byte, so that "run\u202Ecer.exe" cannot read as "runexe.rec".
+TEST(Visible, EscapesInvisibleCharactersThatChangeHowTextReads) {
+    const struct {
+        std::string_view text;
+        const char* shown;
+    } cases[] = {
+        {"\xD8\x9C", "\\xD8\\x9C"},                                      // U+061C
+        {"\xE2\x80\x8B\xE2\x80\x8F", "\\xE2\\x80\\x8B\\xE2\\x80\\x8F"},  // U+200B, U+200F
+        {"\xE2\x80\xAA\xE2\x80\xAE", "\\xE2\\x80\\xAA\\xE2\\x80\\xAE"},  // U+202A, U+202E
+        {"\xE2\x81\xA0\xE2\x81\xA4", "\\xE2\\x81\\xA0\\xE2\\x81\\xA4"},  // U+2060, U+2064
+        {"\xE2\x81\xA6\xE2\x81\xA9", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},  // U+2066, U+2069
+        {"a\xEF\xBB\xBF.rec", "a\\xEF\\xBB\\xBF.rec"},                   // U+FEFF
+        {"run\xE2\x80\xAE" "cer.exe", "run\\xE2\\x80\\xAEcer.exe"},
+        // Their neighbours are ordinary text: U+061B, U+061D, U+200A, U+2010, U+2028, U+2029,
+        // U+202F, U+2065, U+206A, U+FEFE, U+FF00; and letters written right to left.
+        {"\xD8\x9B\xD8\x9D\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF",
+         "\xD8\x9B\xD8\x9D\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF"},
+        {"\xE2\x81\xA5\xE2\x81\xAA\xEF\xBB\xBE\xEF\xBC\x80",
+         "\xE2\x81\xA5\xE2\x81\xAA\xEF\xBB\xBE\xEF\xBC\x80"},
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.rec", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.rec"},
+        // A cut-off one at the end is not UTF-8 at all: escaped as such.
+        {"a\xE2\x80", "a\\xE2\\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(Visible(c.text), c.shown);
+        EXPECT_EQ(Visible(c.text, Escaping::reversible), c.shown);
+    }
+}
+
 // The reading that the help text documents: \\ is a backslash, \xHH is that byte.
 std::optional<std::string> Unescape(std::string_view text) {
     std::string bytes;

@@ -1,0 +1,41 @@
+#pragma once
+
+#ifndef _WIN32
+
+#include <string>
+#include <vector>
+
+namespace zelvan::judge_test {
+
+// Runs the judge command in the ways the common runner does not: as an unprivileged user,
+// with standard input, and with its streams on terminals. POSIX systems only.
+struct JudgeRun {
+    std::vector<std::string> arguments;
+    std::string workingFolder;
+    std::string input;  // standard input's bytes
+    // As the user "nobody" when this process is root, so that permissions that root ignores
+    // apply; otherwise as this process's own user, to whom they apply already.
+    bool unprivileged = false;
+    enum class Streams {
+        files,                 // both streams captured from files
+        errOnTerminal,         // standard error on a terminal, standard output to a file
+        bothOnOneTerminal,     // both on one terminal, as in an interactive shell
+        eachOnItsOwnTerminal,  // two terminals
+    };
+    Streams streams = Streams::files;
+};
+
+struct JudgeRunResult {
+    int exitCode = -1;
+    std::string out;  // what standard output's file or terminal received
+    std::string err;  // what standard error's file or terminal received
+};
+
+JudgeRunResult RunJudgeAs(const JudgeRun& run);
+
+// Why permission tests cannot run here, or empty when they can.
+std::string WhyNoPermissionTests();
+
+}  // namespace zelvan::judge_test
+
+#endif
