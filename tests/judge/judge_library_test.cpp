@@ -137,12 +137,12 @@ std::vector<std::string> ProblemsOf(const CollectedPaths& collected) {
 }
 
 TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     temp.write("runs/a.rec", bytes);
     temp.write("runs/locked/b.rec", bytes);
     temp.write("runs/z/c.rec", bytes);
-    const std::string runs = temp.path() + Native("/runs");
+    const std::string runs = temp.utf8Path() + Native("/runs");
     FileSystemView files;
     files.list = [&](const std::filesystem::path& folder) {
         if (PathBytes(folder.native()) == runs + Native("/locked")) {
@@ -161,7 +161,7 @@ TEST(CollectRecordings, UnreadableFolderIsAProblemAndTheWalkGoesOn) {
 }
 
 TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     // No two names differ only in case: on Windows they would be one file. U+FF5E comes before
     // U+1F600 in UTF-8, though not in UTF-16 code units.
@@ -174,7 +174,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     }
     const Utf8CodePage utf8;
     // A trailing slash on the folder does not double the separator.
-    const std::string r = temp.path() + Native("/r/");
+    const std::string r = temp.utf8Path() + Native("/r/");
     const CollectedPaths collected =
         CollectRecordings({PathFromBytes(r), "given.rec", PathFromBytes(r + "b.rec")}, utf8);
     ASSERT_THAT(PathsOf(collected), ElementsAre(r + "C.REC", r + "a-b.rec", r + Native("a/z.rec"),
@@ -186,7 +186,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
 }
 
 TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (const char* name : {"cup.records/alice/notes.txt", "cup.records/alice/run.rec",
                              "cup.records/alice/run.Rec", "cup.records/bob.rec/data.bin",
@@ -195,7 +195,7 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
     }
     temp.makeFolder("cup.records/dave/folder.rec");  // a folder is walked, never judged
     const Utf8CodePage utf8;
-    const std::string cup = temp.path() + Native("/cup.records");
+    const std::string cup = temp.utf8Path() + Native("/cup.records");
     const CollectedPaths collected = CollectRecordings({PathFromBytes(cup)}, utf8);
     EXPECT_THAT(PathsOf(collected),
                 ElementsAre(cup + Native("/alice/run.rec"), cup + Native("/bob.rec/RUN.REC"),
@@ -231,7 +231,7 @@ TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAnd
 // these bytes are not UTF-8; on Windows they stand for a lone surrogate, which the existence
 // test refuses. Either way the name is reported, by its escaped bytes, never dropped.
 TEST(CollectRecordings, NamesTheAnalysisCannotTakeAreReportedNotDropped) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("cup/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const std::string odd = "run\xED\xA0\x80.rec";
     FileSystemView files;
@@ -240,7 +240,7 @@ TEST(CollectRecordings, NamesTheAnalysisCannotTakeAreReportedNotDropped) {
         listing.entries.push_back({PathFromBytes(odd), false});
         return listing;
     };
-    const std::string cup = temp.path() + Native("/cup");
+    const std::string cup = temp.utf8Path() + Native("/cup");
     const CollectedPaths collected =
         CollectRecordings({PathFromBytes(cup), PathFromBytes(odd)}, *ReadSystemCodePage(), files);
     EXPECT_THAT(PathsOf(collected), ElementsAre(cup + Native("/fine.rec")));
@@ -280,9 +280,9 @@ TEST(SummaryLine, NamesEveryVerdictAndTheReportedPaths) {
 
 // The summary comes on its own when stderr is a terminal, and on request otherwise.
 TEST(RunJudge, SummaryWhenStderrIsATerminalOrAskedFor) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("runs/a.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
-    const std::string runs = temp.path() + "/runs";
+    const std::string runs = temp.utf8Path() + "/runs";
     const std::string summary =
         "zelvan-judge: 1 recording judged: 1 scored, 0 refused, 0 wrong level, 0 time outside "
         "window\n";

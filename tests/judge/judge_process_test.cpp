@@ -54,10 +54,10 @@ class JudgeProcessTest : public ::testing::Test {
     }
 
     ProcessResult judge(const std::vector<std::string>& arguments) const {
-        return RunJudgeProcess(arguments, temp_.path());
+        return RunJudgeProcess(arguments, temp_.utf8Path());
     }
 
-    TempFolder temp_;
+    testing::TempDir temp_;
 };
 
 TEST_F(JudgeProcessTest, TextFormatShowsTheWindowLinesPerRecording) {
@@ -195,7 +195,7 @@ TEST_F(JudgeProcessTest, UnreadableSubfolderIsReportedAndTheRestJudged) {
         GTEST_SKIP() << "permissions do not stop root; the library test covers this";
     }
     temp_.write("runs/locked/hidden.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
-    ASSERT_EQ(chmod((temp_.path() + "/runs/locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod((temp_.utf8Path() + "/runs/locked").c_str(), 0), 0);
     const ProcessResult result = judge({"--format", "tsv", "runs"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.err, HasSubstr("runs/locked: cannot read folder"));
@@ -345,7 +345,7 @@ TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) 
     // A link to itself: examining it fails (too many levels of links), even for root.
     temp_.makeLink("runs/self", "self");
     const bool linked = std::filesystem::is_symlink(
-        std::filesystem::symlink_status(testing::Utf8Path(temp_.path() + "/runs/self")));
+        std::filesystem::symlink_status(testing::Utf8Path(temp_.utf8Path() + "/runs/self")));
     const struct {
         const char* path;
         const char* err;

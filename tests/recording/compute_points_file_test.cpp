@@ -9,7 +9,7 @@
 
 #include "platform/code_page.h"
 #include "recording/compute_points.h"
-#include "tests/points/block_bytes.h"
+#include "tests/recording/block_bytes.h"
 #include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
