@@ -27,9 +27,9 @@ struct HeldEvent {
 // read after the one that stopped early stores nothing.
 void StoreEventBytes(HeldEvent& held, std::span<const std::byte> stored) {
     held.timeBits =
-        ReplaceLowBytes(held.timeBits, stored.first(std::min(stored.size(), kDetailOffset)));
-    if (stored.size() > kTypeOffset) {
-        held.type = ReplaceLowBytes(held.type, stored.subspan(kTypeOffset));
+        ReplaceLowBytes(held.timeBits, stored.first(std::min(stored.size(), kEventDetailOffset)));
+    if (stored.size() > kEventTypeOffset) {
+        held.type = ReplaceLowBytes(held.type, stored.subspan(kEventTypeOffset));
     }
 }
 
@@ -89,7 +89,7 @@ HeldEvent WalkEvents(const std::byte* bytes, std::size_t count, EventScan& scan,
         ApplyEvent(TimeAt(event), TypeAt(event), scan);
     }
     const std::byte* last = bytes + (count - 1) * kEventSize;
-    return {LoadLittleEndian<std::uint64_t>(last + kTimeOffset), TypeAt(last)};
+    return {LoadLittleEndian<std::uint64_t>(last + kEventTimeOffset), TypeAt(last)};
 }
 
 // `count` events of 16 zero bytes, as a hole holds: each is of type 0 at time +0.0, so the

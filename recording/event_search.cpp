@@ -27,7 +27,7 @@ GroupsFound SearchGroupsPortable(const std::byte* bytes, std::size_t groups, Tim
             const std::byte* event = bytes + (group * kGroupEvents + i) * kEventSize;
             typeZero += TypeAt(event) == 0 ? 1u : 0u;
             matching +=
-                last.matches(LoadLittleEndian<std::uint64_t>(event + kTimeOffset)) ? 1u : 0u;
+                last.matches(LoadLittleEndian<std::uint64_t>(event + kEventTimeOffset)) ? 1u : 0u;
         }
         found.typeZeroCount += typeZero;
         found.lastWithTypeZero = typeZero != 0 ? group + 1 : found.lastWithTypeZero;
@@ -37,7 +37,8 @@ GroupsFound SearchGroupsPortable(const std::byte* bytes, std::size_t groups, Tim
 }
 
 #if defined(ZELVAN_EVENT_SCAN_SSE2)
-static_assert(std::endian::native == std::endian::little && kTimeOffset == 0 && kTypeOffset == 12,
+static_assert(std::endian::native == std::endian::little && kEventTimeOffset == 0 &&
+                  kEventTypeOffset == 12,
               "an event is its time's two 32-bit lanes, its detail, then its type");
 
 // The vector searches see an event as four 32-bit lanes: the time's low and high halves, the

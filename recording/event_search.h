@@ -13,10 +13,6 @@
 
 namespace zelvan::recording {
 
-// Offsets inside an event of 16 bytes: time (f64), detail (4 bytes), type (u32).
-inline constexpr std::size_t kTimeOffset = 0;
-inline constexpr std::size_t kDetailOffset = 8;
-inline constexpr std::size_t kTypeOffset = 12;
 // Events looked at together, with no branch on what they hold.
 inline constexpr std::size_t kGroupEvents = 16;
 
@@ -34,11 +30,11 @@ Unsigned LoadLittleEndian(const std::byte* at) {
 }
 
 inline double TimeAt(const std::byte* event) {
-    return std::bit_cast<double>(LoadLittleEndian<std::uint64_t>(event + kTimeOffset));
+    return std::bit_cast<double>(LoadLittleEndian<std::uint64_t>(event + kEventTimeOffset));
 }
 
 inline std::uint32_t TypeAt(const std::byte* event) {
-    return LoadLittleEndian<std::uint32_t>(event + kTypeOffset);
+    return LoadLittleEndian<std::uint32_t>(event + kEventTypeOffset);
 }
 
 // Equality with one time as equality of bits: a time equals it when its bits, masked, are
