@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analyze_replay.h"
@@ -548,7 +550,9 @@ TEST_F(WindowTest, ADpiChangeRescalesTheControlsAndMovesTheWindowWhereTheSystemS
     const auto fontHeight = [](HWND control) {
         LOGFONTW font = {};
         const auto handle = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-        return ::GetObjectW(handle, sizeof font, &font) == sizeof font ? font.lfHeight : 0;
+        return ::GetObjectW(handle, sizeof font, &font) == static_cast<int>(sizeof font)
+                   ? font.lfHeight
+                   : 0;
     };
     const auto changeDpi = [window](int dpi, RECT suggested) {
         ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
