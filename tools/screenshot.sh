@@ -80,11 +80,8 @@ if [[ $mode == qt ]]; then
     sleep 1
 fi
 import -window "$window" "$out"
-if [[ $mode == windows ]]; then
-    xdotool windowclose "$window" 2>/dev/null || true
-else
-    kill "$app"
-fi
+# Ended rather than closed: destroying its X window does not end a program under Wine.
+kill "$app"
 wait "$app" || true
 INNER
 mkdir -p docs
