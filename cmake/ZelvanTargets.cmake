@@ -44,13 +44,14 @@ function(zelvan_add_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  # Listing the tests starts the program, which under an emulator on a busy machine can take
-  # longer than the default 5 seconds.
+  # Listing the tests runs the program, under an emulator in the cross builds: the first Wine
+  # program also makes its prefix, which takes far longer than the default five seconds on a
+  # busy machine.
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
   if(properties)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${properties})
+    gtest_discover_tests(${name} ${discovery} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} ${discovery})
   endif()
 endfunction()
 

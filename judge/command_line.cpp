@@ -11,6 +11,7 @@ namespace {
 
 struct ParsedValues {
     std::string format = "text";
+    std::string title{kDefaultTitle};
     bool rank = false;
     bool summary = false;
     std::vector<std::string> paths;
@@ -22,6 +23,7 @@ void DeclareOptions(CLI::App& app, ParsedValues& values) {
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", "");
     app.add_option("--format", values.format);
+    app.add_option("--title", values.title);
     app.add_flag("--rank", values.rank);
     app.add_flag("--summary", values.summary);
     app.add_option("PATH", values.paths);
@@ -53,11 +55,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     const std::optional<OutputFormat> format = ParseOutputFormat(values.format);
     if (!format) {
-        command.error = "unknown format \"" + values.format + "\": use text, csv, tsv or json";
+        command.error = "unknown format \"" + values.format + "\": use " + OutputFormatChoices();
+        return command;
+    }
+    if (app.count("--title") > 0 && *format != OutputFormat::html) {
+        command.error = "--title is for --format html only";
         return command;
     }
     command.action = CommandLine::Action::judge;
-    command.options.layout = {*format, values.rank};
+    command.options.layout = {*format, values.rank, values.title};
     command.options.summary = values.summary;
     for (const std::string& path : values.paths) {
         command.options.paths.emplace_back(PathFromBytes(path));

@@ -18,6 +18,7 @@ foreach(required HELP MAN VERSION)
 endforeach()
 
 file(READ "${HELP}" help)
+include("${CMAKE_CURRENT_LIST_DIR}/help_lines.cmake")
 
 # Roff: a backslash starts an escape, "-" may be set as a hyphen (options must stay
 # copyable), and "." or "'" at the start of a line starts a request.
@@ -39,15 +40,7 @@ set(state "start")  # start, usage, heading, paragraph, text, item
 set(position 0)
 string(LENGTH "${help}" length)
 while(position LESS length)
-  string(SUBSTRING "${help}" ${position} -1 rest)
-  string(FIND "${rest}" "\n" end)
-  if(end EQUAL -1)
-    set(line "${rest}")
-    string(LENGTH "${rest}" end)
-  else()
-    string(SUBSTRING "${rest}" 0 ${end} line)
-  endif()
-  math(EXPR position "${position} + ${end} + 1")
+  next_help_line()
 
   if(state STREQUAL "start")
     if(NOT line MATCHES "^Usage: ([^ ]+) (.*)$")

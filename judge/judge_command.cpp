@@ -117,6 +117,7 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err, boo
             output.flushIfLarge();
         }
     }
+    AppendFooter(options.layout, output.text());
     output.flush();
     out.flush();
     progress.finish();

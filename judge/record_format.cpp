@@ -1,57 +1,17 @@
 #include "judge/record_format.h"
 
-#include <array>
 #include <cstdint>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "judge/html_format.h"
+#include "judge/markdown_format.h"
+#include "judge/record_columns.h"
 #include "judge/visible_text.h"
 
 namespace zelvan {
 namespace {
-
-// A field of the record: missing, a text, or a whole number.
-using FieldValue = std::variant<std::monostate, std::string_view, std::uint64_t>;
-
-struct Column {
-    std::string_view name;
-    FieldValue (*value)(const JudgeRecord& record);
-};
-
-template <typename T>
-FieldValue NumberOrMissing(const std::optional<T>& number) {
-    if (!number) {
-        return {};
-    }
-    return std::uint64_t{*number};
-}
-
-// The columns after the place, in their order. A refused path has no level and no result at
-// all, which is not the same as an empty one.
-constexpr std::array<Column, 7> kColumns{{
-    {"path", [](const JudgeRecord& r) -> FieldValue { return std::string_view(r.path); }},
-    {"level",
-     [](const JudgeRecord& r) -> FieldValue {
-         if (r.verdict == Verdict::refused) {
-             return {};
-         }
-         return std::string_view(r.level);
-     }},
-    {"result",
-     [](const JudgeRecord& r) -> FieldValue {
-         if (r.verdict == Verdict::refused) {
-             return {};
-         }
-         return ResultWithoutPadding(r);
-     }},
-    {"hundredths", [](const JudgeRecord& r) { return NumberOrMissing(r.hundredths); }},
-    {"apples", [](const JudgeRecord& r) { return NumberOrMissing(r.apples); }},
-    {"points", [](const JudgeRecord& r) { return NumberOrMissing(r.points); }},
-    {"verdict", [](const JudgeRecord& r) -> FieldValue { return VerdictWord(r.verdict); }},
-}};
-
-constexpr std::string_view kPlaceColumn = "place";
 
 void AppendPlaceText(std::optional<std::size_t> place, std::string& out) {
     if (place) {
@@ -114,7 +74,7 @@ void AppendRow(const OutputLayout& layout, const JudgeRecord& record,
         out += separator;
     }
     bool firstColumn = true;
-    for (const Column& column : kColumns) {
+    for (const RecordColumn& column : RecordColumns()) {
         if (!firstColumn) {
             out += separator;
         }
@@ -136,7 +96,7 @@ void AppendHeaderRow(const OutputLayout& layout, char separator, std::string_vie
         out += separator;
     }
     bool firstColumn = true;
-    for (const Column& column : kColumns) {
+    for (const RecordColumn& column : RecordColumns()) {
         if (!firstColumn) {
             out += separator;
         }
@@ -154,7 +114,7 @@ void AppendJson(const OutputLayout& layout, const JudgeRecord& record,
         object[std::string(kPlaceColumn)] =
             place ? nlohmann::ordered_json(*place) : nlohmann::ordered_json();
     }
-    for (const Column& column : kColumns) {
+    for (const RecordColumn& column : RecordColumns()) {
         const FieldValue value = column.value(record);
         nlohmann::ordered_json& field = object[std::string(column.name)];
         if (const auto* text = std::get_if<std::string_view>(&value)) {
@@ -174,19 +134,23 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
-    if (name == "text") {
-        return OutputFormat::text;
-    }
-    if (name == "csv") {
-        return OutputFormat::csv;
-    }
-    if (name == "tsv") {
-        return OutputFormat::tsv;
-    }
-    if (name == "json") {
-        return OutputFormat::json;
+    for (const NamedOutputFormat& named : kOutputFormats) {
+        if (named.name == name) {
+            return named.format;
+        }
     }
     return std::nullopt;
+}
+
+std::string OutputFormatChoices() {
+    std::string choices;
+    for (std::size_t i = 0; i < kOutputFormats.size(); ++i) {
+        if (i > 0) {
+            choices += i + 1 == kOutputFormats.size() ? " or " : ", ";
+        }
+        choices += kOutputFormats[i].name;
+    }
+    return choices;
 }
 
 void AppendHeader(const OutputLayout& layout, std::string& out) {
@@ -197,6 +161,12 @@ void AppendHeader(const OutputLayout& layout, std::string& out) {
             return;
         case OutputFormat::tsv:
             AppendHeaderRow(layout, '\t', "\n", out);
+            return;
+        case OutputFormat::html:
+            AppendPageHead(layout, out);
+            return;
+        case OutputFormat::markdown:
+            AppendMarkdownHeader(layout, out);
             return;
         case OutputFormat::text:
         case OutputFormat::json:
@@ -224,6 +194,18 @@ void AppendRecord(const OutputLayout& layout, const JudgeRecord& record,
         case OutputFormat::json:
             AppendJson(layout, record, place, out);
             return;
+        case OutputFormat::html:
+            AppendPageRow(layout, record, place, out);
+            return;
+        case OutputFormat::markdown:
+            AppendMarkdownRow(layout, record, place, out);
+            return;
+    }
+}
+
+void AppendFooter(const OutputLayout& layout, std::string& out) {
+    if (layout.format == OutputFormat::html) {
+        AppendPageEnd(out);
     }
 }
 

@@ -6,9 +6,9 @@
 #                              [--screenshot] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
-# package of both programs, --windows the Windows download, --wine runs it, --screenshot drives a
-# window on a virtual display and saves its picture, --test everything and runs every test; no
-# option builds both programs.
+# package of both programs, --windows the Windows downloads (zip and installer), --wine runs
+# them, --screenshot drives a window on a virtual display and saves its picture, --test
+# everything and runs every test; no option builds both programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
@@ -22,7 +22,8 @@ for task in "$@"; do
         --bench) packages+=("${judge[@]}" libbenchmark-dev python3) ;;
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
         --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
-        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix) ;;
+        # nsis makes the installer that sits beside the zip.
+        --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix nsis) ;;
         --wine) packages+=(wine wine64 fonts-wine) ;;
         --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
         --test)
@@ -33,8 +34,13 @@ for task in "$@"; do
             # GoogleTest sources that they compile for themselves.
             packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
                        g++-i686-linux-gnu googletest)
+            # The Windows installer, made and then installed and removed under Wine.
+            packages+=(nsis)
             # The Windows window's test starts the real program under Wine on a virtual display.
             packages+=(xvfb xauth)
+            # The judge's page is opened and printed in a real browser and checked by tidy, its
+            # Markdown rendered as forums do; its completions run in the shells that read them.
+            packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
             ;;
         *)
             echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot or --test" >&2

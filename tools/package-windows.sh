@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the Windows download, build/zelvancup-<version>-windows-x64.zip: one folder holding
+# Makes the Windows downloads in build/: zelvancup-<version>-windows-x64.zip, one folder holding
 # ZelvanCup.exe and zelvan-judge.exe (statically linked, so no DLL has to travel with them),
-# README.md and LICENSE.
+# README.md and LICENSE; and beside it zelvancup-<version>-setup-x64.exe, the installer of the
+# same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ fi
 bash tools/install-deps.sh --windows
 
 cmake --preset windows-release >/dev/null
-cmake --build --preset windows-release --target ZelvanCup zelvan-judge
+cmake --build --preset windows-release --target ZelvanCup zelvan-judge installer
 build=build/windows-release
 programs=("$build/app/win32/ZelvanCup.exe" "$build/judge/zelvan-judge.exe")
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
@@ -28,4 +29,7 @@ mkdir -p "$stage/$name"
 cp "${programs[@]}" README.md LICENSE "$stage/$name/"
 rm -f "build/$name.zip"
 (cd "$stage" && cmake -E tar cf "../../$name.zip" --format=zip "$name")
+setup="zelvancup-$version-setup-x64.exe"
+cp "$build/packaging/windows/$setup" "build/$setup"
 echo "package-windows: build/$name.zip"
+echo "package-windows: build/$setup"

@@ -54,7 +54,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 cat_all() { find "$folder" -type f -exec cat {} + ; }
 # One word per variant: the options it passes.
-variants=(text csv tsv json csv,--rank)
+variants=(text csv tsv json html markdown csv,--rank html,--rank)
 judge_variant() {
     local options
     IFS=, read -r -a options <<<"$1"

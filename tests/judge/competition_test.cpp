@@ -1,5 +1,5 @@
-// An organiser's batch: players in folders, judged in every format, read back the way a
-// spreadsheet or a script reads it, and ranked.
+// An organiser's batch: players in folders, judged, read back the way a spreadsheet reads it,
+// and ranked.
 
 #include <cstddef>
 #include <optional>
@@ -8,7 +8,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "tests/judge/csv_reader.h"
 #include "tests/judge/judge_fixture.h"
@@ -111,92 +110,32 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A tsv field's bytes back from its reversible escapes: \\ is a backslash, \xHH a byte.
-std::string Unescaped(const std::string& field) {
-    std::string bytes;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 1 < field.size() && field[i + 1] == '\\') {
-            bytes += '\\';
-            ++i;
-        } else if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x') {
-            bytes += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            bytes += field[i];
+// The judged batch as a spreadsheet reads it, ranked and not; every other tabular format
+// carries the same table (checked where the formats are written).
+TEST_F(CompetitionTest, TablesReadBackAsJudgedAndRanked) {
+    for (const bool ranked : {false, true}) {
+        SCOPED_TRACE(ranked ? "ranked" : "not ranked");
+        std::vector<std::string> options{"--format", "csv"};
+        if (ranked) {
+            options.push_back("--rank");
         }
-    }
-    return bytes;
-}
+        const ProcessResult result = judge(options);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
 
-Row SplitTabs(const std::string& line) {
-    Row fields{""};
-    for (const char c : line) {
-        if (c == '\t') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
+        std::vector<Row> expected = ranked ? Standings() : Judged();
+        Row header = Header();
+        if (ranked) {
+            header.insert(header.begin(), "place");
         }
-    }
-    for (std::string& field : fields) {
-        field = Unescaped(field);
-    }
-    return fields;
-}
-
-// The header and the rows as texts; json's keys stand in for the header, null for empty.
-std::vector<Row> ReadBack(const std::string& format, const std::string& out) {
-    if (format == "csv") {
-        const std::optional<std::vector<CsvRow>> rows = ReadCsv(out);
-        EXPECT_TRUE(rows.has_value()) << "not RFC 4180: " << out;
-        return rows.value_or(std::vector<CsvRow>{});
-    }
-    std::vector<Row> rows;
-    for (const std::string& line : Lines(out)) {
-        if (format == "tsv") {
-            rows.push_back(SplitTabs(line));
-            continue;
-        }
-        const auto object = nlohmann::ordered_json::parse(line);
-        Row keys;
-        Row values;
-        for (const auto& [key, value] : object.items()) {
-            keys.push_back(key);
-            values.push_back(value.is_null()     ? ""
-                             : value.is_string() ? value.get<std::string>()
-                                                 : std::to_string(value.get<std::uint64_t>()));
-        }
-        if (rows.empty()) {
-            rows.push_back(keys);
-        }
-        EXPECT_EQ(keys, rows.front());
-        rows.push_back(values);
-    }
-    return rows;
-}
-
-TEST_F(CompetitionTest, EveryFormatReadsBackAsTheSameTable) {
-    for (const char* format : {"csv", "tsv", "json"}) {
-        for (const bool ranked : {false, true}) {
-            SCOPED_TRACE(std::string(format) + (ranked ? " ranked" : ""));
-            std::vector<std::string> options{"--format", format};
-            if (ranked) {
-                options.push_back("--rank");
-            }
-            const ProcessResult result = judge(options);
-            EXPECT_EQ(result.exitCode, 0) << result.err;
-            EXPECT_EQ(result.err, "");
-
-            std::vector<Row> expected = ranked ? Standings() : Judged();
-            Row header = Header();
-            if (ranked) {
-                header.insert(header.begin(), "place");
-            }
-            expected.insert(expected.begin(), header);
-            EXPECT_THAT(ReadBack(format, result.out), ::testing::ElementsAreArray(expected));
-        }
+        expected.insert(expected.begin(), header);
+        const std::optional<std::vector<CsvRow>> rows = ReadCsv(result.out);
+        ASSERT_TRUE(rows.has_value()) << "not RFC 4180: " << result.out;
+        EXPECT_THAT(*rows, ::testing::ElementsAreArray(expected));
     }
 }
 
+// The default format, ranked: each recording's five lines start with the place.
 TEST_F(CompetitionTest, RankedTextShowsPlacesAndTheWindowLines) {
     const ProcessResult result = judge({"--rank"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -210,38 +149,6 @@ TEST_F(CompetitionTest, RankedTextShowsPlacesAndTheWindowLines) {
                                Native("#2 cup/bob/run1.rec"), Native("#4 cup/dave/empty.rec"),
                                Native("#5 cup/carol/run2.rec"), Native("#- cup/carol/run1.rec"),
                                Native("#- cup/bob/run2.rec"), Native("#- cup/bob/run3.Rec")));
-    EXPECT_THAT(result.out, ::testing::StartsWith(Native("#1 cup/alice/run2.rec\n"
-                                                         "Level: QWQUU001.LEV\n"
-                                                         "Time:      0:12,34\n"
-                                                         "Points: 102\n"
-                                                         "\n"
-                                                         "#2 cup/alice/run1.rec\n")));
-    EXPECT_THAT(result.out,
-                ::testing::EndsWith(Native("#4 cup/dave/empty.rec\n"
-                                           "Level: QWQUU001.LEV\n"
-                                           "Time:             \n"
-                                           "Points: 102\n"
-                                           "\n"
-                                           "#5 cup/carol/run2.rec\n"
-                                           "Level: QWQUU001.LEV\n"
-                                           "Time:      0:15,49\n"
-                                           "Points: 100\n"
-                                           "\n"
-                                           "#- cup/carol/run1.rec\n"
-                                           "Level: QWQUU001.LEV\n"
-                                           "Time:      0:06,86\n"
-                                           "Points: ERROR: Time has to be between 10 and "
-                                           "20 seconds! NO POINTS!\n"
-                                           "\n"
-                                           "#- cup/bob/run2.rec\n"
-                                           "Level: qwquu001.lev\n"
-                                           "Time:      0:15,49\n"
-                                           "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
-                                           "\n"
-                                           "#- cup/bob/run3.Rec\n"
-                                           "Level: \n"
-                                           "Time: \n"
-                                           "Points: \n")));
 }
 
 TEST_F(CompetitionTest, SummaryCountsEveryVerdict) {

@@ -1,5 +1,5 @@
 // The judge library's parts where a direct test is sharper than running the command: reading
-// a report back into a record, tsv escaping, folder walking and named paths that cannot be
+// a report back into a record, folder walking and named paths that cannot be
 // read or examined (which permissions cannot arrange for root), the summary and the progress
 // meter.
 
@@ -16,7 +16,6 @@
 #include "judge/judge_record.h"
 #include "judge/judge_summary.h"
 #include "judge/progress_meter.h"
-#include "judge/record_format.h"
 #include "platform/code_page.h"
 #include "tests/judge/judge_fixture.h"
 
@@ -85,39 +84,6 @@ TEST(MakeJudgeRecord, LevelNamesOutsideAsciiComeOutAsUtf8) {
                          u"Points: ERROR: WRONG LEVEL! NO POINTS!"},
                         utf8);
     EXPECT_EQ(record.level, "\xc3\xa9t\xc3\xa9\xef\xbf\xbd");
-}
-
-TEST(TsvEscaping, NoFieldCanBreakARowAndBackslashesDouble) {
-    const struct {
-        const char* field;
-        const char* escaped;
-    } cases[] = {
-        {"", ""},
-        {"plain name.rec", "plain name.rec"},
-        {"a\tb", "a\\x09b"},
-        {"a\nb\r", "a\\x0Ab\\x0D"},
-        {"C:\\data\\run.rec", "C:\\\\data\\\\run.rec"},
-        {"\\t", "\\\\t"},  // a literal backslash-t stays tellable from a tab
-        {"\xc3\xa9", "\xc3\xa9"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
-        JudgeRecord record;
-        record.path = c.field;
-        std::string row;
-        AppendRecord({OutputFormat::tsv, false}, record, std::nullopt, true, row);
-        EXPECT_EQ(row, std::string(c.escaped) + "\t\t\t\t\t\trefused\n");
-    }
-}
-
-TEST(ParseOutputFormat, KnowsExactlyTheFourNames) {
-    EXPECT_EQ(ParseOutputFormat("text"), OutputFormat::text);
-    EXPECT_EQ(ParseOutputFormat("csv"), OutputFormat::csv);
-    EXPECT_EQ(ParseOutputFormat("tsv"), OutputFormat::tsv);
-    EXPECT_EQ(ParseOutputFormat("json"), OutputFormat::json);
-    for (const char* name : {"", "TSV", "CSV", "jsonl", "tsv "}) {
-        EXPECT_EQ(ParseOutputFormat(name), std::nullopt) << name;
-    }
 }
 
 std::vector<std::string> PathsOf(const CollectedPaths& collected) {

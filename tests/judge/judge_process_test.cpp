@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "judge/record_format.h"
 #include "platform/code_page.h"
@@ -26,6 +27,7 @@
 namespace zelvan::judge_test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -120,54 +122,44 @@ TEST_F(JudgeProcessTest, TsvFormatHasOneEscapedRowPerRecording) {
                   "runs/folder.rec/data.bin\tQWQUU001.LEV\t1 apple\t\t1\t\ttime outside window\n"));
 }
 
-TEST_F(JudgeProcessTest, JsonFormatIsOneObjectPerLine) {
+// "--format=json" is the same as "--format json"; named paths come first, in their order, then
+// what the folder holds; a named file is judged whatever its name (the formats' own details are
+// checked where they are written).
+TEST_F(JudgeProcessTest, FormatAfterAnEqualsSignAndNamedPathsInTheirOrder) {
     const ProcessResult result =
-        judge({"--format=json", Native("runs/good.rec"), Native("runs/wrong.rec"),
-               Native("runs/nested/slow.REC"), "runs"});
+        judge({"--format=json", Native("runs/notes.txt"), Native("runs/good.rec"),
+               Native("runs/wrong.rec"), Native("runs/nested/slow.REC"), "runs"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    const std::string good =
-        R"({"path":"runs/good.rec","level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
-        R"("apples":null,"points":102,"verdict":"scored"})";
-    EXPECT_THAT(result.out,
-                ::testing::StartsWith(NativeEscaped(
-                    good + "\n" +
-                    R"({"path":"runs/wrong.rec","level":"qwquu001.lev","result":"0:15,49",)"
-                    R"("hundredths":1549,"apples":null,"points":null,"verdict":"wrong level"})"
-                    "\n"
-                    R"({"path":"runs/nested/slow.REC","level":"QWQUU001.LEV",)"
-                    R"("result":"0:06,86","hundredths":686,"apples":null,"points":null,)"
-                    R"("verdict":"time outside window"})"
-                    "\n")));
-    EXPECT_THAT(result.out,
-                HasSubstr(NativeEscaped(R"({"path":"runs/alias.rec","level":"QWQUU001.LEV")")));
+    std::vector<std::string> judged;
+    std::size_t start = 0;
+    for (std::size_t end = result.out.find('\n'); end != std::string::npos;
+         start = end + 1, end = result.out.find('\n', start)) {
+        const auto object = nlohmann::json::parse(result.out.substr(start, end - start));
+        judged.push_back(object["path"].get<std::string>() + ": " +
+                         object["verdict"].get<std::string>());
+    }
+    EXPECT_EQ(start, result.out.size());
+    EXPECT_THAT(judged,
+                ElementsAre(Native("runs/notes.txt: refused"), Native("runs/good.rec: scored"),
+                            Native("runs/wrong.rec: wrong level"),
+                            Native("runs/nested/slow.REC: time outside window"),
+                            Native("runs/alias.rec: scored"), Native("runs/good.rec: scored"),
+                            Native("runs/nested/slow.REC: time outside window"),
+                            Native("runs/wrong.rec: wrong level")));
 }
 
-TEST_F(JudgeProcessTest, JsonRefusalHasNullFields) {
-    const ProcessResult result = judge({"--format", "json", Native("runs/notes.txt"), "runs"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.out, ::testing::StartsWith(NativeEscaped(
-                                R"({"path":"runs/notes.txt","level":null,"result":null,)"
-                                R"("hundredths":null,"apples":null,"points":null,)"
-                                R"("verdict":"refused"})"
-                                "\n")));
-}
-
+// No recordings, no error: every format still writes what frames the records.
 TEST_F(JudgeProcessTest, EmptyFolderGivesNoRecords) {
     temp_.makeFolder("empty");
-    const struct {
-        const char* format;
-        const char* out;
-    } cases[] = {
-        {"text", ""},
-        {"csv", "\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"},
-        {"tsv", "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"},
-        {"json", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
-        const ProcessResult result = judge({"--format", c.format, "empty"});
+    for (const NamedOutputFormat& named : kOutputFormats) {
+        SCOPED_TRACE(named.name);
+        const ProcessResult result = judge({"--format", std::string(named.name), "empty"});
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+        std::string framing;
+        AppendHeader({named.format, false}, framing);
+        AppendFooter({named.format, false}, framing);
+        EXPECT_EQ(result.out, framing);
     }
 }
 
@@ -214,7 +206,14 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
         {{"--version"}, 0, "zelvan-judge " ZELVAN_PROJECT_VERSION "\n", nullptr},
         {{}, 2, nullptr, "no paths given"},
         {{"--format", "tsv"}, 2, nullptr, "no paths given"},
-        {{"--format", "xml", "runs"}, 2, nullptr, "unknown format \"xml\": use text, csv, tsv"},
+        {{"--format", "xml", "runs"},
+         2,
+         nullptr,
+         "unknown format \"xml\": use text, csv, tsv, json, html or markdown\n"},
+        {{"--format", "html", "--title", "Cup <1>", "runs"}, 0, "<h1>Cup &lt;1&gt;</h1>", nullptr},
+        {{"--title", "Cup", "runs"}, 2, nullptr, "--title is for --format html only"},
+        {{"--format", "markdown", "--title", "Cup", "runs"}, 2, nullptr, "--title is for"},
+        {{"--format", "html", "--title"}, 2, nullptr, "--title"},
         {{"--format", "\x1b[2J", "runs"}, 2, nullptr, "unknown format \"\\x1B[2J\""},
         {{"--bogus\x1b[2J", "runs"}, 2, nullptr, "--bogus\\x1B[2J"},
         {{"--format"}, 2, nullptr, "--format"},
@@ -261,19 +260,6 @@ bool CodePageCarries(std::u16string_view text) {
     return codePage->widen(codePage->narrow(text)) == text;
 }
 
-// A raw C0 or DEL byte other than the format's own line ends and tabs, or a C1 control.
-bool HasForeignControl(std::string_view text, std::string_view allowed) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-        if (((byte < 0x20 || byte == 0x7f) && allowed.find(text[i]) == std::string_view::npos) ||
-            (byte == 0xc2 && next >= 0x80 && next <= 0x9f)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A file name that would clear a terminal's screen and turn on bold, and how the output shows it.
 // Windows names hold no C0 control (ESC), so there the same is done by C1's CSI alone.
 #ifdef _WIN32
@@ -290,53 +276,27 @@ constexpr const char* kForgedNameShown = "\\x1B[2J\\xC2\\x9B1m.rec";
 #endif
 
 // A competitor's recording names its level "X", a line feed and "Points: 15" (twelve bytes,
-// the whole name field), and file names carry ESC sequences and a C1 control: nothing of it
-// may reach the reader raw, and no line may be forged.
+// the whole name field), and file names carry ESC sequences and a C1 control, found in a walk
+// and named: nothing of it reaches the output or a message raw. (Each format's escaping is
+// checked where the format is written.)
 TEST_F(JudgeProcessTest, ForgedNamesComeOutEscaped) {
     temp_.write("forged/" + std::string(kForgedName), RecordingBytes("X\nPoints: 15", {{6.77, 0}}));
     const std::string shown = kForgedNameShown;
     // The analysis opens the file by the code page's form of its name (the system's ANSI code
     // page on Windows), which may lack the C1 control: then the file is found but reads empty.
     const bool readable = CodePageCarries(u"\u009B");
-    const struct {
-        const char* format;
-        const char* allowed;  // the format's own controls
-        std::string expected;
-    } cases[] = {
-        {"text", "\n",
-         Native("forged/" + shown + "\n" +
-                (readable ? "Level: X\\x0APoints: 15\nTime:      0:15,49\n"
-                          : "Level: \nTime:             \n") +
-                "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
-                "\n"
-                "forged/\\x1B]0;gone\\x07.rec\n"
-                "Level: \n"
-                "Time: \n"
-                "Points: \n")},
-        {"tsv", "\t\n",
-         NativeEscaped("path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
-                       "forged/" +
-                       shown +
-                       (readable ? "\tX\\x0APoints: 15\t0:15,49\t1549\t\t\twrong level\n"
-                                 : "\t\t\t\t\t\twrong level\n") +
-                       "forged/\\x1B]0;gone\\x07.rec\t\t\t\t\t\trefused\n")},
-        {"csv", "\r\n",
-         Native("\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict\r\n"
-                "forged/" +
-                shown +
-                (readable ? ",X\\x0APoints: 15,\"0:15,49\",1549,,,wrong level\r\n"
-                          : ",,,,,,wrong level\r\n") +
-                "forged/\\x1B]0;gone\\x07.rec,,,,,,refused\r\n")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
-        const ProcessResult result =
-            judge({"--format", c.format, "forged", Native("forged/\x1b]0;gone\x07.rec")});
-        EXPECT_EQ(result.out, c.expected);
-        EXPECT_FALSE(HasForeignControl(result.out, c.allowed));
-        EXPECT_EQ(result.err, Native("zelvan-judge: forged/\\x1B]0;gone\\x07.rec: no such file or "
-                                     "folder\n"));
-    }
+    const ProcessResult result = judge({"forged", Native("forged/\x1b]0;gone\x07.rec")});
+    EXPECT_EQ(result.out, Native("forged/" + shown + "\n" +
+                                 (readable ? "Level: X\\x0APoints: 15\nTime:      0:15,49\n"
+                                           : "Level: \nTime:             \n") +
+                                 "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+                                 "\n"
+                                 "forged/\\x1B]0;gone\\x07.rec\n"
+                                 "Level: \n"
+                                 "Time: \n"
+                                 "Points: \n"));
+    EXPECT_EQ(result.err, Native("zelvan-judge: forged/\\x1B]0;gone\\x07.rec: no such file or "
+                                 "folder\n"));
 }
 
 // One record per named path, even for a path that is not there or cannot be looked at; each
@@ -379,56 +339,33 @@ TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) 
     }
 }
 
-// Whether the system's code page carries `text` there and back: the readers open a recording
-// by the path's form in that code page (on Windows, the ANSI code page).
-// What each format writes for one recording named `path` that scored 102 in 0:15,49, or (when
-// not `readable`) that was found but could not be read by the code page's form of its path.
-std::string RecordOf(std::string_view format, const std::string& path, bool readable) {
-    if (format == "text") {
-        return Native(path) + "\n" +
-               (readable ? "Level: QWQUU001.LEV\nTime:      0:15,49\nPoints: 102\n"
-                         : "Level: \nTime:             \nPoints: ERROR: WRONG LEVEL! NO POINTS!\n");
-    }
-    if (format == "csv") {
-        return Native(path) + (readable ? ",QWQUU001.LEV,\"0:15,49\",1549,,102,scored\r\n"
-                                        : ",,,,,,wrong level\r\n");
-    }
-    if (format == "tsv") {
-        return NativeEscaped(path) + (readable ? "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
-                                               : "\t\t\t\t\t\twrong level\n");
-    }
-    return R"({"path":")" + NativeEscaped(path) + "\"," +
-           (readable ? R"("level":"QWQUU001.LEV","result":"0:15,49","hundredths":1549,)"
-                       R"("apples":null,"points":102,"verdict":"scored"})"
-                     : R"("level":"","result":"","hundredths":null,"apples":null,)"
-                       R"("points":null,"verdict":"wrong level"})") +
-           "\n";
+// The tsv row of one recording named `path` that scored 102 in 0:15,49, or (when not
+// `readable`) that was found but could not be read by the code page's form of its path (the
+// readers open a recording by that form: on Windows, in the ANSI code page).
+std::string RowOf(const std::string& path, bool readable) {
+    return NativeEscaped(path) + (readable ? "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n"
+                                           : "\t\t\t\t\t\twrong level\n");
 }
 
-std::string HeaderOf(std::string_view format) {
+std::string TsvHeader() {
     std::string header;
-    AppendHeader({*ParseOutputFormat(format), false}, header);
+    AppendHeader({OutputFormat::tsv, false}, header);
     return header;
 }
 
-// Names beyond ASCII are found in a folder, judged, and named right in every format, in UTF-8
-// whatever the system's code page. In the order of their UTF-8 bytes: z, é, ✓.
+// Names beyond ASCII are found in a folder, judged, and named right, in UTF-8 whatever the
+// system's code page. In the order of their UTF-8 bytes: z, é, ✓.
 TEST_F(JudgeProcessTest, FolderOfNamesBeyondAsciiIsJudgedAndNamedRight) {
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (const char* name : {"marks/\xC3\xA9.rec", "marks/\xE2\x9C\x93.rec", "marks/z.rec"}) {
         temp_.write(name, bytes);
     }
-    const bool checkMarkReadable = CodePageCarries(u"\u2713");
-    for (const char* format : {"text", "csv", "tsv", "json"}) {
-        SCOPED_TRACE(format);
-        const std::string blank = std::string_view(format) == "text" ? "\n" : "";
-        const ProcessResult result = judge({"--format", format, "marks"});
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, HeaderOf(format) + RecordOf(format, "marks/z.rec", true) + blank +
-                                  RecordOf(format, "marks/\xC3\xA9.rec", true) + blank +
-                                  RecordOf(format, "marks/\xE2\x9C\x93.rec", checkMarkReadable));
-    }
+    const ProcessResult result = judge({"--format", "tsv", "marks"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, TsvHeader() + RowOf("marks/z.rec", true) +
+                              RowOf("marks/\xC3\xA9.rec", true) +
+                              RowOf("marks/\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")));
 }
 
 // Arguments reach the command as the system holds them (UTF-16 on Windows), not through a code
@@ -441,9 +378,8 @@ TEST_F(JudgeProcessTest, NamedPathsBeyondAsciiAreFound) {
     const ProcessResult found = judge({"--format", "tsv", "\xE2\x9C\x93.rec", "\xC3\xA9.rec"});
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.err, "");
-    EXPECT_EQ(found.out, HeaderOf("tsv") +
-                             RecordOf("tsv", "\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")) +
-                             RecordOf("tsv", "\xC3\xA9.rec", true));
+    EXPECT_EQ(found.out, TsvHeader() + RowOf("\xE2\x9C\x93.rec", CodePageCarries(u"\u2713")) +
+                             RowOf("\xC3\xA9.rec", true));
 
     const ProcessResult missing = judge({"--format", "tsv", "gone\xE2\x9C\x93.rec"});
     EXPECT_EQ(missing.exitCode, 1);

@@ -3,7 +3,8 @@
 # Installs BUILD into PREFIX as a user's `cmake --install` does, and checks that what desktops
 # look up is there and fits together: the desktop entry starts an installed program and names
 # its window class, the icon exists at every size in its folder, the entry's file types are
-# defined, every program has a man page, and the AppStream validator accepts the tree.
+# defined, every program has a man page, the judge has its shell completions, and the AppStream
+# validator accepts the tree.
 set -uo pipefail
 build=$1 prefix=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,6 +58,19 @@ for file in bin/*; do
 done
 
 [[ -f share/doc/zelvancup/copyright ]] || problem "no licence in share/doc/zelvancup/copyright"
+
+# The judge's completions where each shell looks; zsh's under /usr (the Debian package) go where
+# Debian's zsh reads a package's.
+if [[ -x bin/zelvan-judge ]]; then
+    for file in share/bash-completion/completions/zelvan-judge \
+        share/zsh/site-functions/_zelvan-judge share/fish/vendor_completions.d/zelvan-judge.fish; do
+        [[ -f $file ]] || problem "no completion $file"
+    done
+    rm -rf "$prefix.usr"
+    cmake --install "$build" --prefix "$prefix.usr/usr" >/dev/null || exit 1
+    [[ -f $prefix.usr/usr/share/zsh/vendor-completions/_zelvan-judge ]] ||
+        problem "installed under /usr, zsh's completion is not in share/zsh/vendor-completions"
+fi
 
 output=$(appstreamcli validate-tree --no-net . 2>&1)
 status=$?

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "judge/judge_record.h"
+#include "judge/record_format.h"
+
+namespace zelvan {
+
+// The records as a GitHub-flavoured Markdown pipe table, for forums and chats: a header row
+// with the csv's columns, the delimiter row (numbers aligned right), then one row per
+// recording; LF line ends. Every row starts and ends with a pipe, so that no field stands at
+// the start of a line, where Markdown reads headings, lists and quotes.
+//
+// A text field is escaped as page_text.h says, then every character that Markdown would take
+// for markup inside a line gets a backslash: \ | ` * _ ~ [ ] < > & $ (code, emphasis,
+// strike-through, links and images, HTML and entities, the maths that some forums render), and
+// the ":" of "://" and the "." of "www." (which would make a link of a name). The rendered cell
+// then reads exactly as the escaped text; a missing value is an empty cell. Renderers that link
+// e-mail addresses still link one in a name: escapes do not stop that, and its text stays.
+void AppendMarkdownHeader(const OutputLayout& layout, std::string& out);
+void AppendMarkdownRow(const OutputLayout& layout, const JudgeRecord& record,
+                       std::optional<std::size_t> place, std::string& out);
+
+}  // namespace zelvan

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# installer_test.sh WINE WINESERVER PREFIX SETUP OLDER_SETUP OPENER RECORDING LEVEL TIME POINTS
+#                   VERSION APP_EXE JUDGE_EXE README LICENSE
+#
+# The installer under Wine, in a prefix made afresh at PREFIX, as a player meets it: SETUP
+# (VERSION) installs silently over OLDER_SETUP, an older version already there; the programs,
+# the README and the licence (the build's APP_EXE, JUDGE_EXE, README and LICENSE, byte for byte),
+# the Start menu shortcut, the recording file type and the uninstall entry are then in place.
+# OPENER opens RECORDING through the registered open command and expects the window to show
+# LEVEL, TIME and POINTS. The uninstall entry's quiet command then removes every file and key;
+# installed once more, an uninstall leaves a .rec type that another program has taken since.
+# Without a display the window is not opened and the test ends as skipped (77) once the rest
+# has passed.
+set -euo pipefail
+
+if [[ $# -ne 15 ]]; then
+    echo "usage: installer_test.sh WINE WINESERVER PREFIX SETUP OLDER_SETUP OPENER RECORDING LEVEL TIME POINTS VERSION APP_EXE JUDGE_EXE README LICENSE" >&2
+    exit 2
+fi
+wine=$1 wineserver=$2 prefix=$3 setup=$4 older_setup=$5 opener=$6 recording=$7
+level=$8 time=$9 points=${10} version=${11}
+declare -A built=([ZelvanCup.exe]=${12} [zelvan-judge.exe]=${13} [README.md]=${14} [LICENSE]=${15})
+
+export WINEPREFIX=$prefix WINEDEBUG=-all LC_ALL=C.UTF-8
+# No .NET or HTML engine to offer while the prefix is made, and no menu entries or file types
+# on the host's own desktop for what is installed inside it.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Wine's background programs outlive the program that started them and would hold this script's
+# output open: a persistent server started first, detached, serves every program instead.
+rm -rf "$prefix"
+mkdir -p "$prefix"
+"$wineserver" -p30 </dev/null >/dev/null 2>&1
+"$wine" wineboot -i </dev/null >/dev/null 2>&1
+
+win() {
+    "$wine" "$@" </dev/null 2>/dev/null | tr -d '\r'
+}
+
+user='HKEY_CURRENT_USER'
+classes="$user\\Software\\Classes"
+progid_key="$classes\\ZelvanCup.Recording"
+uninstall_key="$user\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZelvanCup"
+
+# The keys under these, with their values, as `reg query /s` shows them: one Wine start each,
+# however many values are then looked at.
+registry=
+read_registry() {
+    registry=
+    local key
+    for key in "$@"; do
+        registry+=$(win reg query "$key" /s || true)$'\n'
+    done
+}
+
+# One value of a key in the registry read last, as "TYPE<TAB>DATA" ("" for the default value);
+# no output when there is none.
+reg_value() {
+    KEY=$1 NAME=${2:-(Default)} awk '
+        $0 == ENVIRON["KEY"] { inside = 1; next }
+        /^$/ { inside = 0 }
+        inside && index($0, "    " ENVIRON["NAME"] "    ") == 1 {
+            rest = substr($0, length(ENVIRON["NAME"]) + 9)
+            split(rest, parts, "    ")
+            print parts[1] "\t" substr(rest, length(parts[1]) + 5)
+            exit
+        }' <<<"$registry"
+}
+expect_value() {
+    local key=$1 name=$2 expected=$3
+    local actual
+    actual=$(reg_value "$key" "$name")
+    [[ "$actual" == "$expected" ]] ||
+        fail "$key [${name:-(Default)}] is '${actual//$'\t'/ }', expected '${expected//$'\t'/ }'"
+}
+key_exists() {
+    "$wine" reg query "$1" </dev/null >/dev/null 2>&1
+}
+
+run_setup() {
+    local what=$1 installer=$2
+    if ! "$wine" "$installer" /S </dev/null >/dev/null 2>&1; then
+        fail "$what: the silent install failed"
+    fi
+}
+
+# The uninstaller hands its work to a copy of itself and returns at once; done once the entry,
+# the last thing it removes, is gone.
+run_quiet_uninstall() {
+    local what=$1 folder=$2
+    local quiet
+    read_registry "$uninstall_key"
+    quiet=$(reg_value "$uninstall_key" QuietUninstallString)
+    if [[ "$quiet" != $'REG_SZ\t"'"$folder"'\uninstall.exe" /S' ]]; then
+        fail "$what: QuietUninstallString is '$quiet'"
+        return
+    fi
+    "$wine" "$folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1 ||
+        fail "$what: the silent uninstall failed"
+    local waited
+    for ((waited = 0; waited < 120; ++waited)); do
+        key_exists "$uninstall_key" || break
+        sleep 0.5
+    done
+    ! key_exists "$uninstall_key" || fail "$what: the uninstall entry is still there a minute later"
+}
+
+# Nothing of ours anywhere: no file whose name holds ZelvanCup on drive C:, nothing in the user's
+# registry that names it.
+expect_nothing_left() {
+    local what=$1
+    local files
+    files=$(find "$prefix/drive_c" -iname '*zelvan*' -print)
+    [[ -z "$files" ]] || fail "$what: files left behind: $files"
+    local export="$prefix/user-after.reg"
+    (cd "$prefix" && "$wine" reg export HKCU user-after.reg /y </dev/null >/dev/null 2>&1) ||
+        fail "$what: cannot export the user's registry"
+    local keys
+    keys=$(iconv -f UTF-16LE -t UTF-8 "$export" | tr -d '\r' | grep -i -n 'zelvan' || true)
+    [[ -z "$keys" ]] || fail "$what: registry entries left behind:"$'\n'"$keys"
+    rm -f "$export"
+}
+
+# Where the installer puts things for this user, in Windows's terms and in the host's.
+mapfile -t folders < <(win cmd /c 'echo %LOCALAPPDATA%& echo %APPDATA%')
+folder="${folders[0]}\\Programs\\ZelvanCup"
+shortcut="${folders[1]}\\Microsoft\\Windows\\Start Menu\\Programs\\ZelvanCup.lnk"
+mapfile -t unix_paths < <(win winepath -u "$folder" "$shortcut")
+unix_folder=${unix_paths[0]}
+unix_shortcut=${unix_paths[1]}
+
+echo "== [${SECONDS}s] an older version, then this one over it"
+run_setup "older version" "$older_setup"
+read_registry "$uninstall_key"
+expect_value "$uninstall_key" DisplayVersion $'REG_SZ\t0.9.0'
+run_setup "upgrade" "$setup"
+
+echo "== [${SECONDS}s] installed files, shortcut and keys"
+expected_files=$(printf '%s\n' LICENSE README.md ZelvanCup.exe uninstall.exe zelvan-judge.exe | LC_ALL=C sort)
+actual_files=$(find "$unix_folder" -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | LC_ALL=C sort)
+[[ "$actual_files" == "$expected_files" ]] ||
+    fail "the installed folder holds '${actual_files//$'\n'/ }', expected '${expected_files//$'\n'/ }'"
+for name in "${!built[@]}"; do
+    cmp -s "${built[$name]}" "$unix_folder/$name" || fail "$name is not this build's"
+done
+if [[ ! -f "$unix_shortcut" ]]; then
+    fail "no Start menu shortcut at $shortcut"
+elif ! grep -a -q -i -F "$folder\\ZelvanCup.exe" "$unix_shortcut" &&
+     ! iconv -f UTF-16LE -t UTF-8 "$unix_shortcut" 2>/dev/null | grep -a -q -i -F "$folder\\ZelvanCup.exe"; then
+    fail "the Start menu shortcut does not lead to $folder\\ZelvanCup.exe"
+fi
+
+read_registry "$classes\\.rec" "$progid_key" "$uninstall_key"
+expect_value "$classes\\.rec" "" $'REG_SZ\tZelvanCup.Recording'
+expect_value "$classes\\.rec\\OpenWithProgids" ZelvanCup.Recording $'REG_NONE\t'
+expect_value "$progid_key\\DefaultIcon" "" $'REG_SZ\t'"$folder\\ZelvanCup.exe,0"
+expect_value "$progid_key\\shell\\open\\command" "" $'REG_SZ\t"'"$folder"'\ZelvanCup.exe" "%1"'
+expect_value "$uninstall_key" DisplayName $'REG_SZ\tZelvanCup'
+expect_value "$uninstall_key" DisplayVersion $'REG_SZ\t'"$version"
+expect_value "$uninstall_key" Publisher $'REG_SZ\tThe ZelvanCup authors'
+expect_value "$uninstall_key" DisplayIcon $'REG_SZ\t'"$folder\\ZelvanCup.exe,0"
+expect_value "$uninstall_key" InstallLocation $'REG_SZ\t'"$folder"
+expect_value "$uninstall_key" UninstallString $'REG_SZ\t"'"$folder"'\uninstall.exe"'
+expect_value "$uninstall_key" NoModify $'REG_DWORD\t0x1'
+expect_value "$uninstall_key" NoRepair $'REG_DWORD\t0x1'
+# In kilobytes: what the folder holds.
+kilobytes=$(( $(du -b -c "$unix_folder"/* | tail -n 1 | cut -f1) / 1024 ))
+size=$(reg_value "$uninstall_key" EstimatedSize)
+if [[ "$size" != $'REG_DWORD\t0x'* ]] || (( ${size#*$'\t'} < kilobytes - 1 || ${size#*$'\t'} > kilobytes + 1 )); then
+    fail "EstimatedSize is '${size//$'\t'/ }', the folder holds $kilobytes KiB"
+fi
+
+skipped=0
+if [[ -n "${DISPLAY:-}" ]]; then
+    echo "== [${SECONDS}s] a recording opened through the registered command"
+    mkdir -p "$prefix/drive_c/recordings"
+    cp "$recording" "$prefix/drive_c/recordings/cup final run.rec"
+    "$wine" "$opener" 'C:\recordings\cup final run.rec' "$level" "$time" "$points" </dev/null ||
+        fail "the registered open command did not show the recording analysed"
+    rm -rf "$prefix/drive_c/recordings"
+else
+    echo "== [${SECONDS}s] no display: the registered open command is not tried"
+    skipped=1
+fi
+
+echo "== [${SECONDS}s] uninstalled"
+run_quiet_uninstall "uninstall" "$folder"
+expect_nothing_left "uninstall"
+
+echo "== [${SECONDS}s] uninstalled after another program took .rec"
+run_setup "install again" "$setup"
+"$wine" reg add "$classes\\.rec" /ve /d Other.Recording /f </dev/null >/dev/null 2>&1
+run_quiet_uninstall "uninstall" "$folder"
+read_registry "$classes\\.rec"
+expect_value "$classes\\.rec" "" $'REG_SZ\tOther.Recording'
+expect_nothing_left "uninstall after another program took .rec"
+
+"$wineserver" -k >/dev/null 2>&1 || true
+if ((failures > 0)); then
+    echo "installer_test: $failures checks failed" >&2
+    exit 1
+fi
+if ((skipped)); then
+    echo "installer_test: passed, without opening the window: there is no display" >&2
+    exit 77
+fi
+echo "installer_test: passed"
