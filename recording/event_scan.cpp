@@ -4,28 +4,14 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <span>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define ZELVAN_EVENT_SCAN_SSE2 1
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZELVAN_EVENT_SCAN_AVX2 1
-#endif
+#include "recording/event_search.h"
 
 namespace zelvan::recording {
 namespace {
 
 constexpr double kNoFinish = -1.0;
-// Offsets inside an event of 16 bytes: time (f64), detail (4 bytes), type (u32).
-constexpr std::size_t kTimeOffset = 0;
-constexpr std::size_t kDetailOffset = 8;
-constexpr std::size_t kTypeOffset = 12;
-// Events looked at together, with no branch on what they hold.
-constexpr std::size_t kGroupEvents = 16;
 
 // The event variables keep their values from one event to the next, and a read that stops
 // early changes only the low-order bytes it got. `type` starts with all bits set so that a file
@@ -36,35 +22,14 @@ struct HeldEvent {
     std::uint32_t type = 0xFFFFFFFFu;
 };
 
-template <typename Unsigned>
-Unsigned LoadLittleEndian(const std::byte* at) {
-    Unsigned value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&value, at, sizeof value);
-    } else {
-        for (std::size_t i = 0; i < sizeof value; ++i) {
-            value |= static_cast<Unsigned>(std::to_integer<Unsigned>(at[i]) << (8 * i));
-        }
-    }
-    return value;
-}
-
-double TimeAt(const std::byte* event) {
-    return std::bit_cast<double>(LoadLittleEndian<std::uint64_t>(event + kTimeOffset));
-}
-
-std::uint32_t TypeAt(const std::byte* event) {
-    return LoadLittleEndian<std::uint32_t>(event + kTypeOffset);
-}
-
 // What the three reads of one event store, when together they got `stored` bytes of it: the
 // first eight go to the time, the next four to the detail, the last four to the type, and a
 // read after the one that stopped early stores nothing.
 void StoreEventBytes(HeldEvent& held, std::span<const std::byte> stored) {
     held.timeBits =
-        ReplaceLowBytes(held.timeBits, stored.first(std::min(stored.size(), kDetailOffset)));
-    if (stored.size() > kTypeOffset) {
-        held.type = ReplaceLowBytes(held.type, stored.subspan(kTypeOffset));
+        ReplaceLowBytes(held.timeBits, stored.first(std::min(stored.size(), kEventDetailOffset)));
+    if (stored.size() > kEventTypeOffset) {
+        held.type = ReplaceLowBytes(held.type, stored.subspan(kEventTypeOffset));
     }
 }
 
@@ -82,202 +47,6 @@ void ApplyEvent(double time, std::uint32_t type, EventScan& scan) {
 
 void ApplyEvent(const HeldEvent& held, EventScan& scan) {
     ApplyEvent(std::bit_cast<double>(held.timeBits), held.type, scan);
-}
-
-// Equality with one time as equality of bits: a time equals it when its bits, masked, are
-// `bits`. +0 and -0 differ only in the sign bit, which the mask drops when that time is a zero.
-// A NaN is the one exception, left to the caller: bits can match it, though nothing equals it.
-struct TimeMatch {
-    std::uint64_t mask;
-    std::uint64_t bits;
-
-    static TimeMatch For(double time) {
-        if (time == 0.0) {
-            return {~kSignBit, 0};
-        }
-        return {~std::uint64_t{0}, std::bit_cast<std::uint64_t>(time)};
-    }
-    bool dropsSign() const { return mask != ~std::uint64_t{0}; }
-    bool matches(std::uint64_t timeBits) const { return (timeBits & mask) == bits; }
-
-    static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-};
-
-// What a search of whole groups of events finds, their times matched against the last one.
-struct GroupsFound {
-    std::int64_t typeZeroCount = 0;
-    // 1 + the index of the last group that holds an event of type 0, or 0 for none.
-    std::size_t lastWithTypeZero = 0;
-    // 1 + the index of the last group that holds a time the last one does not match, or 0.
-    std::size_t lastWithOtherTime = 0;
-};
-
-// The vector searches count in 32-bit lanes, which this many groups cannot overflow.
-constexpr std::size_t kGroupsPerSearch = std::size_t{1} << 24;
-
-// Every search gives the same result; they differ in how many events one instruction handles.
-GroupsFound SearchGroupsPortable(const std::byte* bytes, std::size_t groups, TimeMatch last) {
-    GroupsFound found;
-    for (std::size_t group = 0; group < groups; ++group) {
-        unsigned typeZero = 0;
-        unsigned matching = 0;
-        for (std::size_t i = 0; i < kGroupEvents; ++i) {
-            const std::byte* event = bytes + (group * kGroupEvents + i) * kEventSize;
-            typeZero += TypeAt(event) == 0 ? 1u : 0u;
-            matching +=
-                last.matches(LoadLittleEndian<std::uint64_t>(event + kTimeOffset)) ? 1u : 0u;
-        }
-        found.typeZeroCount += typeZero;
-        found.lastWithTypeZero = typeZero != 0 ? group + 1 : found.lastWithTypeZero;
-        found.lastWithOtherTime = matching != kGroupEvents ? group + 1 : found.lastWithOtherTime;
-    }
-    return found;
-}
-
-#if defined(ZELVAN_EVENT_SCAN_SSE2)
-static_assert(std::endian::native == std::endian::little && kTimeOffset == 0 && kTypeOffset == 12,
-              "an event is its time's two 32-bit lanes, its detail, then its type");
-
-// The vector searches see an event as four 32-bit lanes: the time's low and high halves, the
-// detail and the type. One comparison of all four with [time bits, anything, 0] marks matching
-// halves and a type of 0 alike, and a count of marks per lane tells both things about a group
-// at once: it holds a time that does not match when a time lane gained less than one mark per
-// event, and an event of type 0 when the type lane gained any. Nothing branches on an event and
-// nothing looks at one alone, so what the events hold cannot change the cost.
-//
-// The halves of the pattern and of the mask that one event is compared with: the time, then
-// the detail (anything) and the type (0).
-struct EventPattern {
-    long long time;
-    long long detailAndType;
-};
-
-EventPattern PatternOf(TimeMatch last) {
-    return {static_cast<long long>(last.bits), 0};
-}
-
-EventPattern MaskOf(TimeMatch last) {
-    return {static_cast<long long>(last.mask), static_cast<long long>(0xFFFFFFFF00000000u)};
-}
-
-template <bool kDropSign>
-GroupsFound SearchGroupsSse2(const std::byte* bytes, std::size_t groups, TimeMatch last) {
-    const EventPattern eventMask = MaskOf(last);
-    const EventPattern eventPattern = PatternOf(last);
-    const __m128i mask = _mm_set_epi64x(eventMask.detailAndType, eventMask.time);
-    const __m128i pattern = _mm_set_epi64x(eventPattern.detailAndType, eventPattern.time);
-    // What the lanes gain in a group of matching times only and no event of type 0.
-    const __m128i unchanged = _mm_setr_epi32(kGroupEvents, kGroupEvents, 0, 0);
-    __m128i count = _mm_setzero_si128();
-    __m128i lastFound = _mm_setzero_si128();
-    __m128i group = _mm_setzero_si128();
-    for (std::size_t g = 0; g < groups; ++g) {
-        const std::byte* events = bytes + g * kGroupEvents * kEventSize;
-        group = _mm_add_epi32(group, _mm_set1_epi32(1));
-        __m128i marks[kGroupEvents];
-        for (std::size_t i = 0; i < kGroupEvents; ++i) {
-            __m128i event =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(events + i * kEventSize));
-            if constexpr (kDropSign) {
-                event = _mm_and_si128(event, mask);
-            }
-            marks[i] = _mm_cmpeq_epi32(event, pattern);
-        }
-        // Summed as a tree rather than a chain, so that the additions run side by side.
-        for (std::size_t width = kGroupEvents / 2; width != 0; width /= 2) {
-            for (std::size_t i = 0; i < width; ++i) {
-                marks[i] = _mm_add_epi32(marks[i], marks[i + width]);
-            }
-        }
-        const __m128i gained = _mm_sub_epi32(_mm_setzero_si128(), marks[0]);  // marks are -1
-        count = _mm_add_epi32(count, gained);
-        const __m128i same = _mm_cmpeq_epi32(gained, unchanged);
-        lastFound = _mm_or_si128(_mm_and_si128(same, lastFound), _mm_andnot_si128(same, group));
-    }
-    alignas(16) std::uint32_t counts[4];
-    alignas(16) std::uint32_t lasts[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(counts), count);
-    _mm_store_si128(reinterpret_cast<__m128i*>(lasts), lastFound);
-    return {counts[3], lasts[3], std::max(lasts[0], lasts[1])};
-}
-#endif
-
-#if defined(ZELVAN_EVENT_SCAN_AVX2)
-#define ZELVAN_AVX2 __attribute__((target("avx2")))
-
-// Two events per register, one in each 128-bit half, as in the SSE2 search.
-template <bool kDropSign>
-ZELVAN_AVX2 GroupsFound SearchGroupsAvx2(const std::byte* bytes, std::size_t groups,
-                                         TimeMatch last) {
-    const EventPattern eventMask = MaskOf(last);
-    const EventPattern eventPattern = PatternOf(last);
-    const __m256i mask = _mm256_set_epi64x(eventMask.detailAndType, eventMask.time,
-                                           eventMask.detailAndType, eventMask.time);
-    const __m256i pattern = _mm256_set_epi64x(eventPattern.detailAndType, eventPattern.time,
-                                              eventPattern.detailAndType, eventPattern.time);
-    constexpr int kPerHalf = kGroupEvents / 2;
-    const __m256i unchanged = _mm256_setr_epi32(kPerHalf, kPerHalf, 0, 0, kPerHalf, kPerHalf, 0, 0);
-    __m256i count = _mm256_setzero_si256();
-    __m256i lastFound = _mm256_setzero_si256();
-    __m256i group = _mm256_setzero_si256();
-    for (std::size_t g = 0; g < groups; ++g) {
-        const std::byte* events = bytes + g * kGroupEvents * kEventSize;
-        group = _mm256_add_epi32(group, _mm256_set1_epi32(1));
-        __m256i marks[kGroupEvents / 2];
-        for (std::size_t i = 0; i < kGroupEvents / 2; ++i) {
-            __m256i pair =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(events + 2 * i * kEventSize));
-            if constexpr (kDropSign) {
-                pair = _mm256_and_si256(pair, mask);
-            }
-            marks[i] = _mm256_cmpeq_epi32(pair, pattern);
-        }
-        for (std::size_t width = kGroupEvents / 4; width != 0; width /= 2) {
-            for (std::size_t i = 0; i < width; ++i) {
-                marks[i] = _mm256_add_epi32(marks[i], marks[i + width]);
-            }
-        }
-        const __m256i gained = _mm256_sub_epi32(_mm256_setzero_si256(), marks[0]);
-        count = _mm256_add_epi32(count, gained);
-        const __m256i same = _mm256_cmpeq_epi32(gained, unchanged);
-        // The group number only grows, so the largest is the last.
-        lastFound = _mm256_max_epu32(lastFound, _mm256_andnot_si256(same, group));
-    }
-    alignas(32) std::uint32_t counts[8];
-    alignas(32) std::uint32_t lasts[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(counts), count);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lasts), lastFound);
-    return {std::int64_t{counts[3]} + counts[7], std::max(lasts[3], lasts[7]),
-            std::max({lasts[0], lasts[1], lasts[4], lasts[5]})};
-}
-#endif
-
-using GroupSearch = GroupsFound (*)(const std::byte* bytes, std::size_t groups, TimeMatch last);
-
-// The time comparison with a zero needs one more instruction per event, so it gets a loop of
-// its own rather than a branch per event.
-template <GroupsFound (*kSearch)(const std::byte*, std::size_t, TimeMatch),
-          GroupsFound (*kSearchDroppingSign)(const std::byte*, std::size_t, TimeMatch)>
-GroupsFound SearchEither(const std::byte* bytes, std::size_t groups, TimeMatch last) {
-    return last.dropsSign() ? kSearchDroppingSign(bytes, groups, last)
-                            : kSearch(bytes, groups, last);
-}
-
-GroupSearch SearchFor(ScanInstructions instructions) {
-    switch (instructions) {
-#if defined(ZELVAN_EVENT_SCAN_AVX2)
-        case ScanInstructions::kAvx2:
-            return SearchEither<SearchGroupsAvx2<false>, SearchGroupsAvx2<true>>;
-#endif
-#if defined(ZELVAN_EVENT_SCAN_SSE2)
-        case ScanInstructions::kSse2:
-            return SearchEither<SearchGroupsSse2<false>, SearchGroupsSse2<true>>;
-#endif
-        case ScanInstructions::kPortable:
-            return SearchGroupsPortable;
-        default:
-            return SearchFor(AvailableScanInstructions().front());
-    }
 }
 
 // Applies `groups` whole groups of events at `bytes`. The rule over them comes down to the
@@ -320,7 +89,7 @@ HeldEvent WalkEvents(const std::byte* bytes, std::size_t count, EventScan& scan,
         ApplyEvent(TimeAt(event), TypeAt(event), scan);
     }
     const std::byte* last = bytes + (count - 1) * kEventSize;
-    return {LoadLittleEndian<std::uint64_t>(last + kTimeOffset), TypeAt(last)};
+    return {LoadLittleEndian<std::uint64_t>(last + kEventTimeOffset), TypeAt(last)};
 }
 
 // `count` events of 16 zero bytes, as a hole holds: each is of type 0 at time +0.0, so the
@@ -334,20 +103,6 @@ void ApplyZeroEvents(std::uint64_t count, HeldEvent& held, EventScan& scan) {
 }
 
 }  // namespace
-
-std::vector<ScanInstructions> AvailableScanInstructions() {
-    std::vector<ScanInstructions> available;
-#if defined(ZELVAN_EVENT_SCAN_AVX2)
-    if (__builtin_cpu_supports("avx2")) {
-        available.push_back(ScanInstructions::kAvx2);
-    }
-#endif
-#if defined(ZELVAN_EVENT_SCAN_SSE2)
-    available.push_back(ScanInstructions::kSse2);
-#endif
-    available.push_back(ScanInstructions::kPortable);
-    return available;
-}
 
 EventScan ScanEvents(RecordingStream& stream, std::uint32_t eventCount,
                      ScanInstructions instructions) {

@@ -22,5 +22,9 @@ inline constexpr std::size_t kLevelFileNameSize = 12;
 inline constexpr std::uint32_t kFrameRecordSize = 27;
 inline constexpr std::uint32_t kFrameAreaTrailer = 4;
 inline constexpr std::size_t kEventSize = 16;
+// Offsets inside an event: time (f64), detail (4 bytes), type (u32).
+inline constexpr std::size_t kEventTimeOffset = 0;
+inline constexpr std::size_t kEventDetailOffset = 8;
+inline constexpr std::size_t kEventTypeOffset = 12;
 
 }  // namespace zelvan::recording

@@ -10,21 +10,21 @@
 #include "analysis/analyze_replay.h"
 #include "recording/compute_points.h"
 #include "recording/read_finish_result.h"
-#include "tests/recording/recording_bytes.h"
+#include "tests/support/recording_bytes.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
 namespace {
 
-using test::RecordingBytes;
 using testing::FilePiece;
+using testing::RecordingBuilder;
 using testing::TempDir;
 using testing::Utf16Path;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-std::vector<std::byte> Bytes(const RecordingBytes& file) {
+std::vector<std::byte> Bytes(const RecordingBuilder& file) {
     return file.bytes();
 }
 
@@ -43,7 +43,7 @@ FilePiece NinetyNines(std::uint64_t offset, std::size_t length) {
 // Events of type 7 at time 1.0, with non-zero details, over [offset, offset + length); the
 // bytes are cut wherever the range cuts them, so holes begin and end inside events.
 FilePiece Events(std::uint64_t eventsStart, std::uint64_t offset, std::size_t length) {
-    RecordingBytes event;
+    RecordingBuilder event;
     event.event({1.0, 7}, 0x01020304u);
     FilePiece piece{offset, {}};
     for (std::uint64_t at = offset; at < offset + length; ++at) {
@@ -63,32 +63,32 @@ TEST(SparseRecording, GivesTheLinesOfTheSameBytesWrittenDensely) {
     } cases[] = {
         {"lying count, all events in a hole to the end",
          2 * kMiB,
-         {{0, Bytes(RecordingBytes().header(0, "QWQUU001.LEV").frames(0).u32(lying))}}},
+         {{0, Bytes(RecordingBuilder().header(0, "QWQUU001.LEV").frames(0).u32(lying))}}},
         {"lying count, the file ends inside an event of the hole",
          2 * kMiB + 9,
-         {{0, Bytes(RecordingBytes().header(0, "QWQUU001.LEV").frames(0).u32(lying))}}},
+         {{0, Bytes(RecordingBuilder().header(0, "QWQUU001.LEV").frames(0).u32(lying))}}},
         {"a finish after a hole of zero events",
          2 * kMiB + 40,
-         {{0, Bytes(RecordingBytes().header(0, "QWQUU001.LEV").frames(0).u32(131072))},
-          {2 * kMiB + 8, Bytes(RecordingBytes().event({6.77, 0}).event({6.77, 5}))}}},
+         {{0, Bytes(RecordingBuilder().header(0, "QWQUU001.LEV").frames(0).u32(131072))},
+          {2 * kMiB + 8, Bytes(RecordingBuilder().event({6.77, 0}).event({6.77, 5}))}}},
         {"holes that begin and end inside events",
          3 * kMiB,
-         {{0, Bytes(RecordingBytes().header(1, "QWQUU001.LEV").frames(1).u32(lying))},
+         {{0, Bytes(RecordingBuilder().header(1, "QWQUU001.LEV").frames(1).u32(lying))},
           Events(67, 67, 4096 - 67),
           Events(67, 1 * kMiB - 5, 4096 + 10),
           Events(67, 2 * kMiB + 4096 - 3, 7)}},
         {"a finish after a hole that ends inside an event",
          1 * kMiB + 104,
-         {{0, Bytes(RecordingBytes().header(0, "QWQUU001.LEV").frames(0).u32(65540))},
+         {{0, Bytes(RecordingBuilder().header(0, "QWQUU001.LEV").frames(0).u32(65540))},
           {1 * kMiB - 3, std::vector<std::byte>(3, std::byte{0x40})},
-          {1 * kMiB + 72, Bytes(RecordingBytes().event({6.77, 0}).event({6.77, 5}))}}},
+          {1 * kMiB + 72, Bytes(RecordingBuilder().event({6.77, 0}).event({6.77, 5}))}}},
         {"points blocks that straddle the edges of holes, and a finish in the window",
          framesEnd + 4 + 32 + 2 * kMiB,
-         {{0, Bytes(RecordingBytes().header(manyFrames, "QWQUU001.LEV"))},
+         {{0, Bytes(RecordingBuilder().header(manyFrames, "QWQUU001.LEV"))},
           NinetyNines(32, 4096 - 32),      // the block from 4080 runs into the hole at 4096
           NinetyNines(1 * kMiB, 64),       // the block from 1048560 starts in the hole before
           NinetyNines(257 * 4096 - 2, 2),  // a block that starts 2 bytes before a hole
-          {framesEnd, Bytes(RecordingBytes().u32(2).event({6.77, 0}).event({6.77, 5}))},
+          {framesEnd, Bytes(RecordingBuilder().u32(2).event({6.77, 0}).event({6.77, 5}))},
           NinetyNines(framesEnd + 4 + 32 + 2 * kMiB - 40, 40)}},  // the last block is cut
         {"nothing but a hole", 1 * kMiB, {}},
     };

@@ -47,10 +47,10 @@ class CompetitionTest : public ::testing::Test {
 
     ProcessResult judge(std::vector<std::string> options) const {
         options.insert(options.end(), {"cup", Native("cup/bob/run3.Rec")});
-        return RunJudgeProcess(options, temp_.path());
+        return RunJudgeProcess(options, temp_.utf8Path());
     }
 
-    TempFolder temp_;
+    testing::TempDir temp_;
 };
 
 Row Header() {

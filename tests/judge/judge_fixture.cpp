@@ -1,27 +1,14 @@
 #include "tests/judge/judge_fixture.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-
-#include "judge/collect_recordings.h"
 #include "tests/support/child_process.h"
-#include "tests/support/recording_bytes.h"
-#include "tests/support/temp_dir.h"
 
 namespace zelvan::judge_test {
 
-namespace fs = std::filesystem;
-
-std::string RecordingBytes(std::string_view level, const std::vector<Event>& events,
+std::string RecordingBytes(std::string_view level,
+                           const std::vector<testing::RecordingEvent>& events,
                            unsigned char scoreByte) {
-    testing::RecordingPlan plan;
-    plan.levelName = std::string(level);
-    plan.frameCount = 1;
-    for (const Event& event : events) {
-        plan.events.push_back({event.time, event.type});
-    }
-    const std::vector<unsigned char> layout = testing::RecordingBytes(plan);
+    const std::vector<unsigned char> layout = testing::RecordingBytes(
+        {.levelName = std::string(level), .frameCount = 1, .events = events});
     std::string bytes(layout.begin(), layout.end());
     bytes[60] = static_cast<char>(scoreByte);  // inside the frame area, read by nothing else
     if (bytes.size() < 90) {
@@ -57,51 +44,6 @@ std::string Native(std::string_view text) {
 
 std::string NativeEscaped(std::string_view text) {
     return WithSeparator(text, "\\\\");
-}
-
-TempFolder::TempFolder() : path_(PathBytes(testing::MakeFreshFolder("zelvan-judge-").native())) {}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    // Give back any permission a test took away, or removal would stop there.
-    for (auto it = fs::recursive_directory_iterator(testing::Utf8Path(path_), ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-    }
-    fs::remove_all(testing::Utf8Path(path_), ignored);
-}
-
-void TempFolder::write(const std::string& relative, std::string_view bytes) const {
-    const fs::path target = testing::Utf8Path(path_) / testing::Utf8Path(relative);
-    fs::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void TempFolder::makeFolder(const std::string& relative) const {
-    fs::create_directories(testing::Utf8Path(path_) / testing::Utf8Path(relative));
-}
-
-// Where the system makes no symbolic links (Wine; Windows without the privilege), a link to a
-// file becomes a copy, which a walk judges alike, and a link to a folder is left out: nothing
-// on such a system could lead a walk into one.
-void TempFolder::makeLink(const std::string& relative, const std::string& target) const {
-    const fs::path link = testing::Utf8Path(path_) / testing::Utf8Path(relative);
-    std::error_code error;
-    fs::create_symlink(testing::Utf8Path(target), link, error);
-    if (!error) {
-        return;
-    }
-#ifdef _WIN32
-    const fs::path resolved = link.parent_path() / testing::Utf8Path(target);
-    if (fs::is_regular_file(resolved)) {
-        fs::copy_file(resolved, link);
-    }
-#else
-    throw fs::filesystem_error("cannot make a link", link, error);
-#endif
 }
 
 ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,

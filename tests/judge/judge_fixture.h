@@ -5,17 +5,16 @@
 #include <utility>
 #include <vector>
 
-namespace zelvan::judge_test {
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"  // the tests' folders: testing::TempDir
 
-struct Event {
-    double time;
-    unsigned type;
-};
+namespace zelvan::judge_test {
 
 // A complete recording: one frame, the given level name and events, padded with zero bytes to
 // 90 bytes. Its 30-byte blocks start with 1 (the frame count), the name's 11th byte and, at
 // offset 60 inside the frame area, `scoreByte`: so a 99 there scores "102" and a 0 "100".
-std::string RecordingBytes(std::string_view level, const std::vector<Event>& events,
+std::string RecordingBytes(std::string_view level,
+                           const std::vector<testing::RecordingEvent>& events,
                            unsigned char scoreByte = 99);
 
 // The tests write paths with "/". Windows joins the names that a walk finds to their folder
@@ -24,25 +23,6 @@ std::string RecordingBytes(std::string_view level, const std::vector<Event>& eve
 // NativeEscaped puts "\\", as tsv and json write a backslash. Elsewhere the text stays as it is.
 std::string Native(std::string_view text);
 std::string NativeEscaped(std::string_view text);
-
-// A fresh folder under the test temp folder, removed with all it holds at the end.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // UTF-8, whatever the system's code page.
-    const std::string& path() const { return path_; }
-    // Writes `bytes` at `relative`, creating the folders on the way.
-    void write(const std::string& relative, std::string_view bytes) const;
-    void makeFolder(const std::string& relative) const;
-    void makeLink(const std::string& relative, const std::string& target) const;
-
-  private:
-    std::string path_;
-};
 
 struct ProcessResult {
     int exitCode = -1;

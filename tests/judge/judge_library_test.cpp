@@ -126,7 +126,7 @@ std::vector<std::string> MessagesOf(const CollectedPaths& collected) {
 }
 
 TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     // No two names differ only in case: on Windows they would be one file. U+FF5E comes before
     // U+1F600 in UTF-8, though not in UTF-16 code units.
@@ -140,7 +140,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
     }
     const Utf8CodePage utf8;
     // A trailing slash on the folder does not double the separator.
-    const std::string r = temp.path() + Native("/r/");
+    const std::string r = temp.utf8Path() + Native("/r/");
     const CollectedPaths collected = CollectRecordings(
         {PathFromBytes(r), PathFromBytes("given.rec"), PathFromBytes(r + "b.rec")}, utf8);
     // "a-b.rec" and "a.d/y.rec" sort before "a/z.rec", since "-" and "." come before "/".
@@ -158,7 +158,7 @@ TEST(CollectRecordings, SortsByPathBytesAcrossFoldersAndKeepsArgumentOrder) {
 }
 
 TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (const char* name : {"cup.records/alice/notes.txt", "cup.records/alice/run.rec",
                              "cup.records/alice/run.Rec", "cup.records/bob.rec/data.bin",
@@ -167,7 +167,7 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
     }
     temp.makeFolder("cup.records/dave/folder.rec");  // a folder is walked, never judged
     const Utf8CodePage utf8;
-    const std::string cup = temp.path() + Native("/cup.records");
+    const std::string cup = temp.utf8Path() + Native("/cup.records");
     const CollectedPaths collected = CollectRecordings({PathFromBytes(cup)}, utf8);
     EXPECT_THAT(PathsOf(collected),
                 ElementsAre(cup + Native("/alice/run.rec"), cup + Native("/bob.rec/RUN.REC"),
@@ -179,20 +179,20 @@ TEST(CollectRecordings, WalkGoesByTheFileNameNotTheFoldersAboveIt) {
 // its next subfolder is due: forks at every depth, down to well past where that starts, find
 // every recording in order.
 TEST(CollectRecordings, ForksDeepInATreeAreAllWalked) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     std::string folder = "t";
     std::vector<std::string> expected;
     for (int depth = 0; depth < 100; ++depth) {
         temp.write(folder + "/a/run.rec", bytes);
-        expected.push_back(temp.path() + Native("/" + folder + "/a/run.rec"));
+        expected.push_back(temp.utf8Path() + Native("/" + folder + "/a/run.rec"));
         folder += "/b";
     }
     temp.write(folder + "/last.rec", bytes);
-    expected.push_back(temp.path() + Native("/" + folder + "/last.rec"));
+    expected.push_back(temp.utf8Path() + Native("/" + folder + "/last.rec"));
     const Utf8CodePage utf8;
     const CollectedPaths collected =
-        CollectRecordings({PathFromBytes(temp.path() + Native("/t"))}, utf8);
+        CollectRecordings({PathFromBytes(temp.utf8Path() + Native("/t"))}, utf8);
     EXPECT_EQ(PathsOf(collected), expected);
     EXPECT_TRUE(collected.messages.empty());
 }
@@ -200,12 +200,12 @@ TEST(CollectRecordings, ForksDeepInATreeAreAllWalked) {
 // The same files reached again, through overlapping folders and a second name: each is judged
 // once, where it is first met, and each folder is walked once.
 TEST(CollectRecordings, EachFileAndFolderOnlyWhereFirstMet) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     temp.write("cup/alice/run.rec", bytes);
     temp.write("cup/bob/run.rec", bytes);
     const Utf8CodePage utf8;
-    const std::string cup = temp.path() + Native("/cup");
+    const std::string cup = temp.utf8Path() + Native("/cup");
     const std::string alice = cup + Native("/alice");
     const CollectedPaths collected = CollectRecordings(
         {PathFromBytes(alice + Native("/run.rec")), PathFromBytes(cup), PathFromBytes(cup)}, utf8);
@@ -221,14 +221,14 @@ TEST(CollectRecordings, EachFileAndFolderOnlyWhereFirstMet) {
 // What cannot be examined is judged as given (the analysis refuses it) and reported, so the
 // output still has its record. A link to itself cannot be examined, even by root.
 TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAndKept) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("there.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     temp.makeLink("self", "self");
     const bool linked = std::filesystem::is_symlink(
-        std::filesystem::symlink_status(testing::Utf8Path(temp.path() + "/self")));
-    const std::string self = temp.path() + Native("/self/run.rec");
-    const std::string gone = temp.path() + Native("/gone.rec");
-    const std::string there = temp.path() + Native("/there.rec");
+        std::filesystem::symlink_status(testing::Utf8Path(temp.utf8Path() + "/self")));
+    const std::string self = temp.utf8Path() + Native("/self/run.rec");
+    const std::string gone = temp.utf8Path() + Native("/gone.rec");
+    const std::string there = temp.utf8Path() + Native("/there.rec");
     const Utf8CodePage utf8;
     const CollectedPaths collected =
         CollectRecordings({PathFromBytes(self), PathFromBytes(gone), PathFromBytes(there)}, utf8);
@@ -248,14 +248,14 @@ TEST(CollectRecordings, NamedPathsThatAreMissingOrCannotBeExaminedAreReportedAnd
 // these bytes are not UTF-8; on Windows they stand for a lone surrogate, which the existence
 // test refuses. Either way the name is reported, by its escaped bytes, never dropped.
 TEST(CollectRecordings, NamesTheAnalysisCannotTakeAreReportedNotDropped) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("cup/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const std::string odd = "run\xED\xA0\x80.rec";
     std::error_code error;
-    std::ofstream(std::filesystem::path(temp.path() + "/cup") / PathFromBytes(odd));
+    std::ofstream(std::filesystem::path(temp.utf8Path() + "/cup") / PathFromBytes(odd));
     const bool made = std::filesystem::exists(
-        std::filesystem::path(temp.path() + "/cup") / PathFromBytes(odd), error);
-    const std::string cup = temp.path() + Native("/cup");
+        std::filesystem::path(temp.utf8Path() + "/cup") / PathFromBytes(odd), error);
+    const std::string cup = temp.utf8Path() + Native("/cup");
     const CollectedPaths collected =
         CollectRecordings({PathFromBytes(cup), PathFromBytes(odd)}, *ReadSystemCodePage());
     EXPECT_THAT(PathsOf(collected), ElementsAre(cup + Native("/fine.rec")));
@@ -302,9 +302,9 @@ TEST(SummaryLine, NamesEveryVerdictAndTheReportedPaths) {
 
 // The summary comes on its own when stderr is a terminal, and on request otherwise.
 TEST(RunJudge, SummaryWhenStderrIsATerminalOrAskedFor) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("runs/a.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
-    const std::string runs = temp.path() + "/runs";
+    const std::string runs = temp.utf8Path() + "/runs";
     const std::string summary =
         "zelvan-judge: 1 recording judged: 1 scored, 0 refused, 0 wrong level, 0 time outside "
         "window\n";

@@ -47,10 +47,10 @@ class JudgeProcessTest : public ::testing::Test {
     }
 
     ProcessResult judge(const std::vector<std::string>& arguments) const {
-        return RunJudgeProcess(arguments, temp_.path());
+        return RunJudgeProcess(arguments, temp_.utf8Path());
     }
 
-    TempFolder temp_;
+    testing::TempDir temp_;
 };
 
 TEST_F(JudgeProcessTest, TextFormatShowsTheWindowLinesPerRecording) {
@@ -279,7 +279,7 @@ TEST_F(JudgeProcessTest, NamedPathsThatAreMissingOrCannotBeExaminedExitWithOne) 
     // A link to itself: examining it fails (too many levels of links), even for root.
     temp_.makeLink("runs/self", "self");
     const bool linked = std::filesystem::is_symlink(
-        std::filesystem::symlink_status(testing::Utf8Path(temp_.path() + "/runs/self")));
+        std::filesystem::symlink_status(testing::Utf8Path(temp_.utf8Path() + "/runs/self")));
     const struct {
         const char* path;
         const char* err;

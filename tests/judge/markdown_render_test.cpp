@@ -51,12 +51,12 @@ std::string HtmlText(std::string_view html) {
 // The rendered table's rows, header first, each cell's content as text; nothing when the
 // renderer made no table.
 std::optional<std::vector<std::vector<std::string>>> Render(const std::string& markdown) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("table.md", markdown);
     const testing::ChildResult result = testing::RunProgram(
         {.program = ZELVAN_CMARK_GFM,
          .arguments = {"--extension", "table", "--extension", "strikethrough", "--extension",
-                       "autolink", "--extension", "tagfilter", temp.path() + "/table.md"}});
+                       "autolink", "--extension", "tagfilter", temp.utf8Path() + "/table.md"}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string& html = result.out;
     if (html.rfind("<table>\n", 0) != 0 || html.find("</table>") != html.size() - 9) {

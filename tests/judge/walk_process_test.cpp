@@ -41,20 +41,20 @@ std::string ScoredRow(const std::string& path, const std::string& level = "QWQUU
            "\t" + (scored ? "scored" : "wrong level") + "\n";
 }
 
-bool LinksWork(const TempFolder& temp) {
+bool LinksWork(const testing::TempDir& temp) {
     temp.makeLink("link-probe", "nothing");
     return std::filesystem::is_symlink(
-        std::filesystem::symlink_status(testing::Utf8Path(temp.path() + "/link-probe")));
+        std::filesystem::symlink_status(testing::Utf8Path(temp.utf8Path() + "/link-probe")));
 }
 
 // A recording `depth` folders named "d" below `top` (a folder in `temp`), however long its
 // path: made, and removed again, one folder at a time from inside the last one.
 class DeepTree {
   public:
-    DeepTree(const TempFolder& temp, const std::string& top, int depth, std::string_view bytes)
+    DeepTree(const testing::TempDir& temp, const std::string& top, int depth, std::string_view bytes)
         : depth_(depth) {
 #ifdef _WIN32
-        top_ = L"\\\\?\\" + testing::Utf8Path(temp.path() + "\\" + top).wstring();
+        top_ = L"\\\\?\\" + testing::Utf8Path(temp.utf8Path() + "\\" + top).wstring();
         std::wstring path = top_;
         ::CreateDirectoryW(path.c_str(), nullptr);
         for (int i = 0; i < depth; ++i) {
@@ -66,8 +66,8 @@ class DeepTree {
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 #else
         const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ::mkdir((temp.path() + "/" + top).c_str(), 0755);
-        bool made = ::chdir((temp.path() + "/" + top).c_str()) == 0;
+        ::mkdir((temp.utf8Path() + "/" + top).c_str(), 0755);
+        bool made = ::chdir((temp.utf8Path() + "/" + top).c_str()) == 0;
         for (int i = 0; made && i < depth; ++i) {
             made = ::mkdir("d", 0755) == 0 && ::chdir("d") == 0;
         }
@@ -75,7 +75,7 @@ class DeepTree {
             std::ofstream("run.rec", std::ios::binary)
                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
-        top_ = temp.path() + "/" + top;
+        top_ = temp.utf8Path() + "/" + top;
         made_ = made && ::fchdir(back) == 0;
         ::close(back);
 #endif
@@ -148,20 +148,20 @@ constexpr int kDeep = 2100;
 #endif
 
 TEST(WalkProcessTest, RecordingsDeeperThanAPathCanReachAreJudged) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const DeepTree tree(temp, "deep", kDeep, RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     ASSERT_TRUE(tree.made());
     const std::string path = DeepPath("deep", kDeep);
     temp.write("deep/near.rec", RecordingBytes("qwquu001.lev", {{6.77, 0}}));
 
-    const ProcessResult found = RunJudgeProcess({"--format", "tsv", "deep"}, temp.path());
+    const ProcessResult found = RunJudgeProcess({"--format", "tsv", "deep"}, temp.utf8Path());
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.err, "");
     EXPECT_EQ(found.out, kTsvHeader + ScoredRow(path) + ScoredRow("deep/near.rec", "qwquu001.lev"));
 #ifndef _WIN32
     // Named, the path is handed to the system as given, which refuses it: the record is there,
     // and the reason is reported.
-    const ProcessResult named = RunJudgeProcess({"--format", "tsv", path}, temp.path());
+    const ProcessResult named = RunJudgeProcess({"--format", "tsv", path}, temp.utf8Path());
     EXPECT_EQ(named.exitCode, 1);
     EXPECT_EQ(named.err, "zelvan-judge: " + path + ": cannot examine: File name too long\n");
     EXPECT_EQ(named.out, kTsvHeader + path + "\t\t\t\t\t\trefused\n");
@@ -175,8 +175,8 @@ TEST(WalkProcessTest, WhatCannotBeExaminedOrEnteredIsReported) {
     if (const std::string why = WhyNoPermissionTests(); !why.empty()) {
         GTEST_SKIP() << why;
     }
-    const TempFolder temp;
-    std::filesystem::permissions(temp.path(), std::filesystem::perms::all);
+    const testing::TempDir temp;
+    std::filesystem::permissions(temp.utf8Path(), std::filesystem::perms::all);
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     temp.write("runs/open/good.rec", bytes);
     temp.write("runs/listed/hidden.rec", bytes);
@@ -184,15 +184,15 @@ TEST(WalkProcessTest, WhatCannotBeExaminedOrEnteredIsReported) {
     temp.write("runs/listed/sub/inner.rec", bytes);
     temp.write("runs/locked/inner.rec", bytes);
     // Listed but not entered: names can be read, but nothing below them reached.
-    std::filesystem::permissions(temp.path() + "/runs/listed",
+    std::filesystem::permissions(temp.utf8Path() + "/runs/listed",
                                  std::filesystem::perms::owner_all |
                                      std::filesystem::perms::group_read |
                                      std::filesystem::perms::others_read);
-    std::filesystem::permissions(temp.path() + "/runs/locked", std::filesystem::perms::none);
+    std::filesystem::permissions(temp.utf8Path() + "/runs/locked", std::filesystem::perms::none);
 
     JudgeRun run;
     run.arguments = {"--format", "tsv", "runs"};
-    run.workingFolder = temp.path();
+    run.workingFolder = temp.utf8Path();
     run.unprivileged = true;
     const JudgeRunResult result = RunJudgeAs(run);
     ASSERT_NE(result.exitCode, 127) << "the command could not be started as another user";
@@ -211,19 +211,19 @@ TEST(WalkProcessTest, RecordingThatCannotBeReadIsReportedBesideItsRecord) {
     if (const std::string why = WhyNoPermissionTests(); !why.empty()) {
         GTEST_SKIP() << why;
     }
-    const TempFolder temp;
-    std::filesystem::permissions(temp.path(), std::filesystem::perms::all);
+    const testing::TempDir temp;
+    std::filesystem::permissions(temp.utf8Path(), std::filesystem::perms::all);
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     temp.write("runs/good.rec", bytes);
     temp.write("runs/locked.rec", bytes);
     temp.write("named.rec", bytes);
     for (const char* locked : {"/runs/locked.rec", "/named.rec"}) {
-        std::filesystem::permissions(temp.path() + locked, std::filesystem::perms::none);
+        std::filesystem::permissions(temp.utf8Path() + locked, std::filesystem::perms::none);
     }
 
     JudgeRun run;
     run.arguments = {"--format", "tsv", "runs", "named.rec"};
-    run.workingFolder = temp.path();
+    run.workingFolder = temp.utf8Path();
     run.unprivileged = true;
     const JudgeRunResult result = RunJudgeAs(run);
     ASSERT_NE(result.exitCode, 127) << "the command could not be started as another user";
@@ -240,7 +240,7 @@ TEST(WalkProcessTest, RecordingThatCannotBeReadIsReportedBesideItsRecord) {
 // lead the batch to files outside it; -L follows them, and a loop of links ends. A link named
 // on the command line is followed either way.
 TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     if (!LinksWork(temp)) {
         GTEST_SKIP() << "no links can be made here (Wine makes none)";
     }
@@ -253,7 +253,7 @@ TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
     temp.makeLink("runs/loop", ".");
     temp.makeLink("runs/gone.rec", "nothing.rec");
 
-    const ProcessResult inside = RunJudgeProcess({"--format", "tsv", "runs"}, temp.path());
+    const ProcessResult inside = RunJudgeProcess({"--format", "tsv", "runs"}, temp.utf8Path());
     EXPECT_EQ(inside.exitCode, 0);
     EXPECT_EQ(inside.err, "");
     EXPECT_EQ(inside.out, kTsvHeader + ScoredRow("runs/good.rec"));
@@ -261,7 +261,7 @@ TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
     for (const char* follow : {"-L", "--follow"}) {
         SCOPED_TRACE(follow);
         const ProcessResult followed =
-            RunJudgeProcess({follow, "--format", "tsv", "runs"}, temp.path());
+            RunJudgeProcess({follow, "--format", "tsv", "runs"}, temp.utf8Path());
         EXPECT_EQ(followed.exitCode, 0);
         EXPECT_EQ(followed.err,
                   "zelvan-judge: runs/loop: the same folder as runs, not walked again\n");
@@ -271,7 +271,7 @@ TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
     }
 
     const ProcessResult named =
-        RunJudgeProcess({"--format", "tsv", "runs/shadow.rec", "runs/elsewhere"}, temp.path());
+        RunJudgeProcess({"--format", "tsv", "runs/shadow.rec", "runs/elsewhere"}, temp.utf8Path());
     EXPECT_EQ(named.exitCode, 0);
     EXPECT_EQ(named.out, kTsvHeader + ScoredRow("runs/shadow.rec", "SECRET.LEV") +
                              ScoredRow("runs/elsewhere/deep.rec"));
@@ -280,16 +280,16 @@ TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
 // A file reached twice, through overlapping folders or a second name, is judged and ranked
 // once, where it is first met; the repeat is noted and the exit status stays 0.
 TEST(WalkProcessTest, EachRecordingIsJudgedOnce) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     temp.write("cup/alice/run.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     temp.write("cup/bob/run.rec", RecordingBytes("QWQUU001.LEV", {{6.00, 0}}));
     temp.write("cup/carol/run.rec", RecordingBytes("QWQUU001.LEV", {{7.00, 0}}));
-    const ProcessResult once = RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.path());
+    const ProcessResult once = RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.utf8Path());
     ASSERT_EQ(once.exitCode, 0);
 
     const ProcessResult twice = RunJudgeProcess(
         {"--rank", "--format", "csv", "cup", "cup", Native("cup/bob/run.rec"), Native("cup/alice")},
-        temp.path());
+        temp.utf8Path());
     EXPECT_EQ(twice.exitCode, 0);
     EXPECT_EQ(twice.out, once.out);
     EXPECT_EQ(twice.err, Native("zelvan-judge: cup: the same folder as cup, not walked again\n"
@@ -300,12 +300,12 @@ TEST(WalkProcessTest, EachRecordingIsJudgedOnce) {
 
     // Two names of one file in one folder.
     std::error_code error;
-    std::filesystem::create_hard_link(testing::Utf8Path(temp.path() + "/cup/bob/run.rec"),
-                                      testing::Utf8Path(temp.path() + "/cup/bob/same.rec"), error);
+    std::filesystem::create_hard_link(testing::Utf8Path(temp.utf8Path() + "/cup/bob/run.rec"),
+                                      testing::Utf8Path(temp.utf8Path() + "/cup/bob/same.rec"), error);
     if (error) {
         GTEST_SKIP() << "no second name for a file can be made here: " << error.message();
     }
-    const ProcessResult named = RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.path());
+    const ProcessResult named = RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.utf8Path());
     EXPECT_EQ(named.exitCode, 0);
     EXPECT_EQ(named.out, once.out);
     EXPECT_EQ(named.err, Native("zelvan-judge: cup/bob/same.rec: the same file as cup/bob/run.rec, "
@@ -327,12 +327,12 @@ class PathListTest : public ::testing::Test {
         for (const char* path : {"cup/carol", "cup/alice/run.rec", "cup/bob", "cup/dave"}) {
             arguments.push_back(Native(path));
         }
-        const ProcessResult result = RunJudgeProcess(arguments, temp_.path());
+        const ProcessResult result = RunJudgeProcess(arguments, temp_.utf8Path());
         EXPECT_EQ(result.exitCode, 0);
         return result.out;
     }
 
-    TempFolder temp_;
+    testing::TempDir temp_;
 };
 
 // The command line's paths, then the list's: one header, one byte order mark, one ranking.
@@ -363,7 +363,7 @@ TEST_F(PathListTest, ListAndCommandLineAreOneBatch) {
             std::vector<std::string> arguments = format;
             arguments.insert(arguments.end(), c.options.begin(), c.options.end());
             arguments.insert(arguments.end(), {"--files-from", "paths.list", Native("cup/carol")});
-            const ProcessResult result = RunJudgeProcess(arguments, temp_.path());
+            const ProcessResult result = RunJudgeProcess(arguments, temp_.utf8Path());
             EXPECT_EQ(result.exitCode, 0);
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.out, allNamed(format));
@@ -378,7 +378,7 @@ TEST_F(PathListTest, StandardInputIsAList) {
     temp_.write("cup/erin/line\nfeed.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     JudgeRun run;
     run.arguments = {"--format", "tsv", "--files-from", "-", "-0"};
-    run.workingFolder = temp_.path();
+    run.workingFolder = temp_.utf8Path();
     run.input = std::string("cup/erin/line\nfeed.rec\0cup/bob/run.rec\0", 39);
     const JudgeRunResult result = RunJudgeAs(run);
     EXPECT_EQ(result.exitCode, 0);
@@ -401,7 +401,7 @@ TEST_F(PathListTest, ListThatCannotBeReadIsReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         const ProcessResult result = RunJudgeProcess(
-            {"--format", "tsv", "--files-from", c.list, Native("cup/dave")}, temp_.path());
+            {"--format", "tsv", "--files-from", c.list, Native("cup/dave")}, temp_.utf8Path());
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_THAT(result.err, ::testing::StartsWith(c.err));
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
@@ -413,7 +413,7 @@ TEST_F(PathListTest, ListThatCannotBeReadIsReported) {
 // The meter redraws one line of standard error in place: where standard output goes to the
 // same terminal, it would land among the records, so it shows only on a terminal of its own.
 TEST(WalkProcessTest, ProgressMeterShowsOnlyOnATerminalTheRecordsDoNotGoTo) {
-    const TempFolder temp;
+    const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (int i = 0; i < 250; ++i) {
         temp.write("many/run" + std::to_string(i) + ".rec", bytes);
@@ -435,7 +435,7 @@ TEST(WalkProcessTest, ProgressMeterShowsOnlyOnATerminalTheRecordsDoNotGoTo) {
         SCOPED_TRACE(c.name);
         JudgeRun run;
         run.arguments = {"--format", "tsv", "many"};
-        run.workingFolder = temp.path();
+        run.workingFolder = temp.utf8Path();
         run.streams = c.streams;
         const JudgeRunResult result = RunJudgeAs(run);
         EXPECT_EQ(result.exitCode, 0);

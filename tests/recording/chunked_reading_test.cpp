@@ -10,15 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "recording/read_finish_result.h"
-#include "recording_bytes.h"
+#include "tests/results/run_result_test_support.h"
+#include "tests/support/recording_bytes.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
 
 namespace zelvan {
 namespace {
 
-using test::Event;
-using test::RecordingBytes;
+using testing::RecordingBuilder;
+using testing::RecordingEvent;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Buffer sizes that cut events at every offset; the largest holds any of the random fixtures
@@ -29,11 +30,11 @@ constexpr std::size_t kChunkSizes[] = {1, 7, 16, 33, 250, 4096};
 // that holes can stand for it. Times and types come from small sets that make every rule
 // matter: equal and unequal times, both zeros, -1.0, NaN, and types that are zero only in some
 // bytes.
-RecordingBytes RandomRecording(std::mt19937& random, std::uint32_t frameCount) {
+RecordingBuilder RandomRecording(std::mt19937& random, std::uint32_t frameCount) {
     static constexpr double kTimes[] = {6.77, 6.77, 4.368, 1.0, -1.0, 0.0, -0.0, kNaN};
     static constexpr std::uint32_t kTypes[] = {0, 0, 7, 0x100, 0x01000000};
     const std::size_t count = random() % 70;
-    RecordingBytes file;
+    RecordingBuilder file;
     file.header(frameCount, "QWQUU001.LEV").frames(frameCount);
     // Sometimes a count that lies, one way or the other.
     const std::uint32_t claimed = random() % 4 == 0
@@ -58,7 +59,7 @@ TEST(ChunkedReading, AnyBufferSizeAndAnyHolesGiveWhatThePlainRuleGives) {
     std::mt19937 random(20261215);
     int finished = 0;
     for (int round = 0; round < 3000; ++round) {
-        const RecordingBytes file =
+        const RecordingBuilder file =
             RandomRecording(random, static_cast<std::uint32_t>(random() % 3));
         const std::vector<std::byte>& bytes = file.bytes();
         const RunResult expected = testing::ReferenceFinishResult(bytes);
@@ -82,8 +83,9 @@ TEST(ChunkedReading, AnyBufferSizeAndAnyHolesGiveWhatThePlainRuleGives) {
 // Cases a random fixture seldom builds: a finish late in a long run of events, which only the
 // group walk sees, and holes that hold whole runs of events under a count that lies.
 TEST(ChunkedReading, LongRunsAndHolesMatchThePlainRule) {
-    const auto header = [] { return RecordingBytes().header(0, "QWQUU001.LEV").frames(0); };
-    const auto run = [](RecordingBytes file, std::size_t count, Event event, std::uint32_t detail) {
+    const auto header = [] { return RecordingBuilder().header(0, "QWQUU001.LEV").frames(0); };
+    const auto run = [](RecordingBuilder file, std::size_t count, RecordingEvent event,
+                        std::uint32_t detail) {
         for (std::size_t i = 0; i < count; ++i) {
             file.event(event, detail);
         }
@@ -91,7 +93,7 @@ TEST(ChunkedReading, LongRunsAndHolesMatchThePlainRule) {
     };
     const struct {
         const char* name;
-        RecordingBytes file;
+        RecordingBuilder file;
     } cases[] = {
         {"finish in the last of 1000 events",
          run(header().u32(1000), 999, {1.0, 7}, 1).event({6.77, 0})},

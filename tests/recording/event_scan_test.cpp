@@ -17,15 +17,15 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_bytes.h"
+#include "tests/support/recording_bytes.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
 
 namespace zelvan::recording {
 namespace {
 
-using test::Event;
-using test::RecordingBytes;
+using testing::RecordingBuilder;
+using testing::RecordingEvent;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -56,8 +56,9 @@ void ExpectSameScan(const EventScan& got, const EventScan& expected) {
 }
 
 // Runs of equal events, each given as its length and its event.
-std::vector<Event> Runs(std::initializer_list<std::pair<std::size_t, Event>> runs) {
-    std::vector<Event> events;
+std::vector<RecordingEvent> Runs(
+    std::initializer_list<std::pair<std::size_t, RecordingEvent>> runs) {
+    std::vector<RecordingEvent> events;
     for (const auto& [count, event] : runs) {
         events.insert(events.end(), count, event);
     }
@@ -65,19 +66,19 @@ std::vector<Event> Runs(std::initializer_list<std::pair<std::size_t, Event>> run
 }
 
 TEST(ScanEvents, EveryInstructionSetGivesThePlainRuleAtEveryPlaceInAGroup) {
-    std::vector<Event> zerosInTurn;  // type 0 every other event, -0.0 every third time
+    std::vector<RecordingEvent> zerosInTurn;  // type 0 every other event, -0.0 every third time
     for (std::size_t i = 0; i < 44; ++i) {
         zerosInTurn.push_back({i % 3 == 0 ? -0.0 : 0.0, i % 2 == 0 ? 0u : 5u});
     }
-    std::vector<Event> countedInTurn;
+    std::vector<RecordingEvent> countedInTurn;
     for (std::size_t i = 0; i < 1000; ++i) {
         countedInTurn.push_back({static_cast<double>(i), i % 2 == 0 ? 0u : 7u});
     }
-    const Event finish{6.77, 0};
-    const Event atFinish{6.77, 3};
+    const RecordingEvent finish{6.77, 0};
+    const RecordingEvent atFinish{6.77, 3};
     const struct {
         const char* name;
-        std::vector<Event> events;
+        std::vector<RecordingEvent> events;
         double finishTime;
         std::int64_t typeZeroCount;
     } cases[] = {
@@ -134,11 +135,11 @@ TEST(ScanEvents, EveryInstructionSetGivesThePlainRuleAtEveryPlaceInAGroup) {
         // Events of another type before any event of type 0 change nothing, and move every
         // event to every place in a group.
         for (std::size_t before = 0; before < 16; ++before) {
-            RecordingBytes bytes;
-            for (const Event& event : Runs({{before, {99.0, 7}}})) {
+            RecordingBuilder bytes;
+            for (const RecordingEvent& event : Runs({{before, {99.0, 7}}})) {
                 bytes.event(event);
             }
-            for (const Event& event : c.events) {
+            for (const RecordingEvent& event : c.events) {
                 bytes.event(event);
             }
             const auto count = static_cast<std::uint32_t>(before + c.events.size());
@@ -168,7 +169,7 @@ TEST(ScanEvents, RandomListsBiasedTowardsTheEdgesMatchThePlainRule) {
     std::mt19937 random(20260207);
     int finished = 0;
     for (int round = 0; round < 1500; ++round) {
-        RecordingBytes bytes;
+        RecordingBuilder bytes;
         std::uint32_t count = 0;
         const std::size_t runs = 1 + random() % 12;
         for (std::size_t run = 0; run < runs; ++run) {
@@ -182,10 +183,10 @@ TEST(ScanEvents, RandomListsBiasedTowardsTheEdgesMatchThePlainRule) {
             }
             for (std::size_t i = 0; i < length; ++i) {
                 // Now and then an event of its own inside the run; a zero of either sign.
-                Event event{random() % 16 == 0 ? kTimes[random() % std::size(kTimes)] : time,
-                            random() % 4 < typeZeroIn4
-                                ? 0
-                                : kOtherTypes[random() % std::size(kOtherTypes)]};
+                RecordingEvent event{
+                    random() % 16 == 0 ? kTimes[random() % std::size(kTimes)] : time,
+                    random() % 4 < typeZeroIn4 ? 0
+                                               : kOtherTypes[random() % std::size(kOtherTypes)]};
                 if (event.time == 0.0 && random() % 2 == 0) {
                     event.time = -event.time;
                 }

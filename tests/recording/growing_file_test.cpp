@@ -15,12 +15,14 @@
 
 #include "recording/compute_points.h"
 #include "recording/read_finish_result.h"
-#include "recording_bytes.h"
+#include "tests/results/run_result_test_support.h"
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan {
 namespace {
 
-using test::RecordingBytes;
+using testing::RecordingBuilder;
 
 // Grows the file by 64 MiB every millisecond (a hole each time, so the disk stays empty) until
 // it is stopped or the file reaches 1 TiB.
@@ -65,9 +67,9 @@ TEST(GrowingFile, ReadersEndHoweverFastTheFileGrows) {
 #ifdef _WIN32
     GTEST_SKIP() << "growing a file by resizing writes zeros here rather than leaving holes";
 #else
-    test::TempFolder folder;
+    testing::TempDir folder;
     // A count that lies, so that the finish reader goes on for as long as the file does.
-    const auto path = folder.write("run.rec", RecordingBytes()
+    const auto path = folder.write("run.rec", RecordingBuilder()
                                                   .header(0, "QWQUU001.LEV")
                                                   .frames(0)
                                                   .u32(0xFFFFFFFFu)

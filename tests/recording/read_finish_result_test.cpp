@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_bytes.h"
+#include "tests/results/run_result_test_support.h"
 #include "tests/support/non_regular_files.h"
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan {
 namespace {
 
-using test::Apples;
-using test::Event;
-using test::RecordingBytes;
-using test::Time;
+using testing::RecordingBuilder;
+using testing::RecordingEvent;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -50,54 +50,54 @@ TEST(TwoDigits, WidensOnlyValuesBelowTen) {
 
 TEST(ReadFinishResult, ScanFindsTheFinishOrCountsEventsOfTypeZero) {
     const RunResult empty;
-    std::vector<Event> fiftyOnes(50, Event{-1.0, 0});
-    std::vector<Event> fiftyOneOnes(51, Event{-1.0, 0});
+    std::vector<RecordingEvent> fiftyOnes(50, RecordingEvent{-1.0, 0});
+    std::vector<RecordingEvent> fiftyOneOnes(51, RecordingEvent{-1.0, 0});
     const struct {
         const char* name;
-        std::vector<Event> events;
+        std::vector<RecordingEvent> events;
         RunResult expected;
     } cases[] = {
         {"later events at the finish time keep it",
          {{0.5, 3}, {2.0, 0}, {2.0, 5}, {3.0, 0}, {3.0, 1}},
-         Time(0, 6, 86)},
+         timeOf(0, 6, 86)},
         {"a later event at another time undoes the finish",
          {{0.5, 3}, {2.0, 0}, {2.0, 5}, {3.0, 0}, {3.25, 1}},
-         Apples(2)},
-        {"negative finish time", {{-2.0, 0}}, Apples(1)},
-        {"NaN finish time", {{kNaN, 0}}, Apples(1)},
-        {"NaN after the finish equals nothing", {{1.0, 0}, {kNaN, 3}}, Apples(1)},
-        {"-infinity", {{-kInfinity, 0}}, Apples(1)},
+         applesOf(2)},
+        {"negative finish time", {{-2.0, 0}}, applesOf(1)},
+        {"NaN finish time", {{kNaN, 0}}, applesOf(1)},
+        {"NaN after the finish equals nothing", {{1.0, 0}, {kNaN, 3}}, applesOf(1)},
+        {"-infinity", {{-kInfinity, 0}}, applesOf(1)},
         {"+infinity converts to no hundredths", {{kInfinity, 0}}, empty},
-        {"repeated finish counts once", {{1.0, 0}, {1.0, 0}}, Time(0, 2, 28)},
-        {"the last event of type zero decides", {{2.0, 0}, {1.0, 0}}, Time(0, 2, 28)},
+        {"repeated finish counts once", {{1.0, 0}, {1.0, 0}}, timeOf(0, 2, 28)},
+        {"the last event of type zero decides", {{2.0, 0}, {1.0, 0}}, timeOf(0, 2, 28)},
         {"+0 and -0 are equal: a finish at zero", {{0.0, 0}, {-0.0, 5}}, empty},
         {"-0 is a finish at zero, not a count", {{-0.0, 0}}, empty},
         {"no event of type zero", {{1.0, 3}, {2.0, 7}}, empty},
         {"no events", {}, empty},
-        {"fifty counted events", fiftyOnes, Apples(50)},
+        {"fifty counted events", fiftyOnes, applesOf(50)},
         {"fifty-one counted events are no result", fiftyOneOnes, empty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ResultOf(test::Recording(c.events)), c.expected);
+        EXPECT_EQ(ResultOf(testing::Recording(c.events)), c.expected);
     }
 }
 
 TEST(ReadFinishResult, LevelNameTestLooksOnlyAtTheRawFirstByte) {
-    const Event finish{3.0, 0};
+    const RecordingEvent finish{3.0, 0};
     const struct {
         const char* name;
         std::string_view field;
         RunResult expected;
     } cases[] = {
-        {"twelve spaces are a name", "            ", Time(0, 6, 86)},
-        {"one control byte is a name", "\x01", Time(0, 6, 86)},
+        {"twelve spaces are a name", "            ", timeOf(0, 6, 86)},
+        {"one control byte is a name", "\x01", timeOf(0, 6, 86)},
         {"first byte zero", std::string_view("\0QWQUU001.LE", 12), RunResult{}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(
-            ResultOf(RecordingBytes().header(0, c.field).frames(0).events({&finish, 1}).bytes()),
+            ResultOf(RecordingBuilder().header(0, c.field).frames(0).events({&finish, 1}).bytes()),
             c.expected);
     }
 }
@@ -105,12 +105,12 @@ TEST(ReadFinishResult, LevelNameTestLooksOnlyAtTheRawFirstByte) {
 TEST(ReadFinishResult, FileCutShortAtEveryLengthGivesTheEmptyResult) {
     // Until the whole type of the one event is there, nothing can count: the held type starts
     // with all bits set, and a cut header or frame area leaves no events to scan.
-    const Event finish{3.0, 0};
-    const auto full = test::Recording({&finish, 1});
+    const RecordingEvent finish{3.0, 0};
+    const auto full = testing::Recording({&finish, 1});
     ASSERT_EQ(full.size(), 56u);
     for (std::size_t length = 0; length <= full.size(); ++length) {
         SCOPED_TRACE(::testing::Message() << length << "-byte file");
-        const RunResult expected = length == full.size() ? Time(0, 6, 86) : RunResult{};
+        const RunResult expected = length == full.size() ? timeOf(0, 6, 86) : RunResult{};
         EXPECT_EQ(ResultOf(std::vector(full.begin(), full.begin() + static_cast<long>(length))),
                   expected);
     }
@@ -118,43 +118,45 @@ TEST(ReadFinishResult, FileCutShortAtEveryLengthGivesTheEmptyResult) {
 
 TEST(ReadFinishResult, FileEndingEarlyRepeatsTheHeldEvent) {
     const std::uint32_t lying = 0xFFFFFFFFu;
-    const auto header = [] { return RecordingBytes().header(0, "QWQUU001.LEV").frames(0); };
+    const auto header = [] { return RecordingBuilder().header(0, "QWQUU001.LEV").frames(0); };
     const struct {
         const char* name;
-        RecordingBytes file;
+        RecordingBuilder file;
         RunResult expected;
     } cases[] = {
         {"ends inside the frame area",
-         RecordingBytes().header(2, "QWQUU001.LEV").frames(2).events({{3.0, 0}}).truncate(62),
+         RecordingBuilder().header(2, "QWQUU001.LEV").frames(2).events({{3.0, 0}}).truncate(62),
          RunResult{}},
         {"ends inside eventCount", header().u32(1).event({3.0, 0}).truncate(38), RunResult{}},
         {"eventCount 5, ends after a third event of type zero",
-         header().u32(5).event({1.0, 3}).event({2.0, 0}).event({4.0, 0}), Time(0, 9, 15)},
+         header().u32(5).event({1.0, 3}).event({2.0, 0}).event({4.0, 0}), timeOf(0, 9, 15)},
         {"held type zero counts every missing event", header().u32(40).event({-2.0, 0}),
-         Apples(40)},
+         applesOf(40)},
         {"held other type counts nothing more", header().u32(40).event({-2.0, 0}).event({-3.0, 4}),
-         Apples(1)},
+         applesOf(1)},
         {"type cut short keeps the held type's high bytes: still zero",
-         header().u32(10).event({-2.0, 0}).f64(-2.0).u32(0).byte(0x00).byte(0x00), Apples(10)},
+         header().u32(10).event({-2.0, 0}).f64(-2.0).u32(0).byte(0x00).byte(0x00), applesOf(10)},
         {"type cut short replaces its low byte: no longer zero",
-         header().u32(10).event({-2.0, 0}).f64(-2.0).u32(0).byte(0x01).byte(0x00), Apples(1)},
+         header().u32(10).event({-2.0, 0}).f64(-2.0).u32(0).byte(0x01).byte(0x00), applesOf(1)},
         // +infinity with its lowest byte set to 1 is a NaN, which undoes the finish.
         {"time cut short keeps the held time's high bytes",
-         header().u32(3).event({kInfinity, 0}).byte(0x01), Apples(3)},
+         header().u32(3).event({kInfinity, 0}).byte(0x01), applesOf(3)},
         {"lying eventCount with three events ending in a finish",
-         header().u32(lying).event({1.0, 3}).event({2.0, 0}).event({4.0, 0}), Time(0, 9, 15)},
+         header().u32(lying).event({1.0, 3}).event({2.0, 0}).event({4.0, 0}), timeOf(0, 9, 15)},
         {"lying eventCount, held event of another type",
-         header().u32(lying).event({-1.0, 0}).event({-1.0, 0}).event({2.0, 5}), Apples(2)},
+         header().u32(lying).event({-1.0, 0}).event({-1.0, 0}).event({2.0, 5}), applesOf(2)},
         {"lying eventCount repeats a type zero past the 32-bit range",
          header().u32(lying).event({-1.0, 0}).event({-1.0, 0}).event({-1.0, 0}), RunResult{}},
         {"lying frameCount skips past the end",
-         RecordingBytes().header(lying, "QWQUU001.LEV").frames(1).events({{3.0, 0}}), RunResult{}},
+         RecordingBuilder().header(lying, "QWQUU001.LEV").frames(1).events({{3.0, 0}}),
+         RunResult{}},
         // 27 * 3817748708 + 4 is 16 modulo 2^32.
         {"frame area length wraps modulo 2^32",
-         RecordingBytes().header(3817748708u, "QWQUU001.LEV").fill(16, 0).events({{3.0, 0}}),
-         Time(0, 6, 86)},
+         RecordingBuilder().header(3817748708u, "QWQUU001.LEV").fill(16, 0).events({{3.0, 0}}),
+         timeOf(0, 6, 86)},
         {"frame bytes are skipped, not read as events",
-         RecordingBytes().header(3, "QWQUU001.LEV").frames(3).events({{27.0, 0}}), Time(1, 1, 81)},
+         RecordingBuilder().header(3, "QWQUU001.LEV").frames(3).events({{27.0, 0}}),
+         timeOf(1, 1, 81)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,19 +165,19 @@ TEST(ReadFinishResult, FileEndingEarlyRepeatsTheHeldEvent) {
 }
 
 TEST(ReadFinishResult, FinishTimeConvertsToHundredthsThroughAFile) {
-    test::TempFolder folder;
+    testing::TempDir folder;
     const struct {
         double time;
         RunResult expected;
     } cases[] = {
-        {3.0, Time(0, 6, 86)},
-        {4.368, Time(0, 10, 0)},
-        {6.77, Time(0, 15, 49)},
-        {6.552, Time(0, 14, 99)},
-        {4.708704, Time(0, 10, 77)},
-        {8.736, Time(0, 20, 0)},
-        {26.208, Time(0, 59, 99)},
-        {27.0, Time(1, 1, 81)},
+        {3.0, timeOf(0, 6, 86)},
+        {4.368, timeOf(0, 10, 0)},
+        {6.77, timeOf(0, 15, 49)},
+        {6.552, timeOf(0, 14, 99)},
+        {4.708704, timeOf(0, 10, 77)},
+        {8.736, timeOf(0, 20, 0)},
+        {26.208, timeOf(0, 59, 99)},
+        {27.0, timeOf(1, 1, 81)},
         // 100:00:00 has too many digits for a time, and 00:00:00 is no time.
         {2620.8, RunResult{}},
         {0.0, RunResult{}},
@@ -183,14 +185,14 @@ TEST(ReadFinishResult, FinishTimeConvertsToHundredthsThroughAFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.time);
-        const Event finish{c.time, 0};
-        const auto file = folder.write("run.rec", test::Recording({&finish, 1}));
+        const RecordingEvent finish{c.time, 0};
+        const auto file = folder.write("run.rec", testing::Recording({&finish, 1}));
         EXPECT_EQ(ReadFinishResult(testing::Utf16Path(file)), c.expected);
     }
 }
 
 TEST(ReadFinishResult, WhatCannotBeOpenedGivesTheEmptyResult) {
-    test::TempFolder folder;
+    testing::TempDir folder;
     std::vector<testing::NonRegularFile> cases = {
         {"folder", folder.path()},
         {"missing file", folder.path() / "missing.rec"},

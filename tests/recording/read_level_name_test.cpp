@@ -8,13 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_bytes.h"
 #include "tests/support/non_regular_files.h"
+#include "tests/support/recording_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace zelvan {
 namespace {
 
-using test::RecordingBytes;
+using testing::RecordingBuilder;
 
 std::u16string NameOf(const std::vector<std::byte>& file) {
     MemoryByteSource source(file);
@@ -22,7 +23,7 @@ std::u16string NameOf(const std::vector<std::byte>& file) {
 }
 
 std::vector<std::byte> HeaderWithName(std::string_view field) {
-    return RecordingBytes().u32(7).fill(12, 'B').fill(4, 'W').text(field).bytes();
+    return RecordingBuilder().u32(7).fill(12, 'B').fill(4, 'W').text(field).bytes();
 }
 
 TEST(ReadLevelName, NameFieldIsCutAtTheFirstZeroWidenedAndTrimmed) {
@@ -93,13 +94,13 @@ TEST(ReadLevelName, HeaderCutShortAtEveryLength) {
 }
 
 TEST(ReadLevelName, OpensTheFileByThePathsEightBitForm) {
-    test::TempFolder folder;
+    testing::TempDir folder;
     const auto file = folder.write("r\xC3\xA9play.rec", HeaderWithName("QWQUU001.LEV"));
     EXPECT_EQ(ReadLevelName(testing::Utf16Path(file), *ReadSystemCodePage()), u"QWQUU001.LEV");
 }
 
 TEST(ReadLevelName, WhatCannotBeOpenedGivesTheEmptyName) {
-    test::TempFolder folder;
+    testing::TempDir folder;
     const auto missing = folder.path() / "missing.rec";
     std::vector<testing::NonRegularFile> cases = {
         {"folder", folder.path()},

@@ -30,10 +30,25 @@ std::filesystem::path MakeFreshFolder(const std::string& prefix) {
 TempDir::TempDir() : path_(MakeFreshFolder("zelvan-test-")) {}
 
 TempDir::~TempDir() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    // Give back any permission a test took away, or removal would stop there.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::utf8Path() const {
+#ifdef _WIN32
+    return Utf8CodePage().narrow(path_.u16string());
+#else
+    return path_.string();
+#endif
 }
 
 std::filesystem::path TempDir::write(const std::string& name,
@@ -52,6 +67,31 @@ std::filesystem::path TempDir::write(const std::string& name,
 std::filesystem::path TempDir::write(const std::string& name,
                                      const std::vector<unsigned char>& bytes) const {
     return write(name, std::as_bytes(std::span(bytes)));
+}
+
+std::filesystem::path TempDir::write(const std::string& name, std::string_view bytes) const {
+    return write(name, std::as_bytes(std::span(bytes)));
+}
+
+void TempDir::makeFolder(const std::string& name) const {
+    std::filesystem::create_directories(path_ / Utf8Path(name));
+}
+
+void TempDir::makeLink(const std::string& name, const std::string& target) const {
+    const std::filesystem::path link = path_ / Utf8Path(name);
+    std::error_code error;
+    std::filesystem::create_symlink(Utf8Path(target), link, error);
+    if (!error) {
+        return;
+    }
+#ifdef _WIN32
+    const std::filesystem::path resolved = link.parent_path() / Utf8Path(target);
+    if (std::filesystem::is_regular_file(resolved)) {
+        std::filesystem::copy_file(resolved, link);
+    }
+#else
+    throw std::filesystem::filesystem_error("cannot make a link", link, error);
+#endif
 }
 
 std::filesystem::path Utf8Path(const std::string& text) {

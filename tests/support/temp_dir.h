@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvan::testing {
@@ -13,7 +14,7 @@ namespace zelvan::testing {
 std::filesystem::path MakeFreshFolder(const std::string& prefix);
 
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes.
+// object goes. Names inside it are UTF-8 and may hold "/", whatever the system.
 class TempDir {
   public:
     TempDir();
@@ -22,10 +23,19 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // Writes `bytes` to `name` (UTF-8) inside the folder and returns the file's full path.
+    // The folder as UTF-8 text, for tests that hand paths on as 8-bit text.
+    std::string utf8Path() const;
+    // Writes `bytes` to `name` inside the folder, creating the folders on the way, and returns
+    // the file's full path.
     std::filesystem::path write(const std::string& name, std::span<const std::byte> bytes) const;
     std::filesystem::path write(const std::string& name,
                                 const std::vector<unsigned char>& bytes) const;
+    std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+    void makeFolder(const std::string& name) const;
+    // A symbolic link `name` to `target` (relative to the link's folder). Where the system makes
+    // no symbolic links (Wine; Windows without the privilege), a link to a file becomes a copy,
+    // which a reader takes alike, and a link to a folder is left out.
+    void makeLink(const std::string& name, const std::string& target) const;
 
   private:
     std::filesystem::path path_;

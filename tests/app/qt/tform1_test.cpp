@@ -95,14 +95,13 @@ TEST_F(TForm1Test, StartsWithTheDesignedCaptionsTextsAndGeometry) {
     }
 }
 
+// The anchors' arithmetic is the presentation layer's; here, that a resize reaches it.
 TEST_F(TForm1Test, ResizingStretchesTheEditBoxAndAnalyzeAndMovesSelectWhileLabelsStay) {
     const struct {
         int width;
         QRect edit, select, analyze;
     } cases[] = {
         {517, {16, 27, 413, 21}, {435, 25, 75, 25}, {16, 54, 494, 59}},
-        {418, {16, 27, 314, 21}, {336, 25, 75, 25}, {16, 54, 395, 59}},
-        {417, {16, 27, 313, 21}, {335, 25, 75, 25}, {16, 54, 394, 59}},
         {380, {16, 27, 276, 21}, {298, 25, 75, 25}, {16, 54, 357, 59}},
     };
     const std::vector<QPoint> labelsAtStart = {label("Label1").pos(), label("Label2").pos(),
@@ -121,59 +120,30 @@ TEST_F(TForm1Test, ResizingStretchesTheEditBoxAndAnalyzeAndMovesSelectWhileLabel
     }
 }
 
-TEST_F(TForm1Test, AnalyzeWithAnEmptyEditBoxShowsTheBarePrefixes) {
+// What the lines say is the analysis' own; here, that ANALYZE hands the edit box's text over,
+// UTF-16 and all, and that each line reaches its label.
+TEST_F(TForm1Test, AnalyzeShowsTheAnalysisOfThePathInTheEditBox) {
+    testing::RecordingPlan plan;
+    plan.frameCount = 3;
+    plan.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
+    const auto path = dir.write("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec", testing::RecordingBytes(plan));
+    edit().setText(QtPath(path));
+
     click("Button2");
-    EXPECT_EQ(lines(), QStringList({"Level: ", "Time: ", "Points: "}));
-    EXPECT_EQ(edit().text(), "");
+
+    const AnalysisReport report = AnalyzeReplay(testing::Utf16Path(path), Utf8CodePage());
+    EXPECT_EQ(report.levelLine, u"Level: QWQUU001.LEV");
+    EXPECT_EQ(lines(), QStringList({QString::fromStdU16String(report.levelLine),
+                                    QString::fromStdU16String(report.timeLine),
+                                    QString::fromStdU16String(report.pointsLine)}));
+    EXPECT_EQ(edit().text(), QtPath(path));
     EXPECT_TRUE(button("Button1").isEnabled());
     EXPECT_TRUE(button("Button2").isEnabled());
 }
 
-TEST_F(TForm1Test, AnalyzeShowsTheThreeLinesOfTheRecordingInTheEditBox) {
-    const QString kWrongLevel = "Points: ERROR: WRONG LEVEL! NO POINTS!";
-    const QString kOutsideWindow =
-        "Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!";
-    const struct {
-        const char* what;
-        const char* level;
-        std::uint32_t hundredths;
-        QString levelLine, timeLine, pointsLine;  // an empty points line stands for a score
-    } cases[] = {
-        {"scoring run", "QWQUU001.LEV", 1549, "Level: QWQUU001.LEV", "Time:      0:15,49", ""},
-        {"wrong level", "qwquu001.lev", 1549, "Level: qwquu001.lev", "Time:      0:15,49",
-         kWrongLevel},
-        {"too fast", "QWQUU001.LEV", 999, "Level: QWQUU001.LEV", "Time:      0:09,99",
-         kOutsideWindow},
-        {"too slow", "QWQUU001.LEV", 2001, "Level: QWQUU001.LEV", "Time:      0:20,01",
-         kOutsideWindow},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testing::RecordingPlan plan;
-        plan.levelName = c.level;
-        plan.frameCount = 3;
-        plan.events = {{0.5, 3}, {testing::TimeForHundredths(c.hundredths), 0}};
-        const auto path = dir.write(std::string(c.what) + ".rec", testing::RecordingBytes(plan));
-        edit().setText(QtPath(path));
-
-        click("Button2");
-
-        const QStringList shown = lines();
-        EXPECT_EQ(shown[0], c.levelLine);
-        EXPECT_EQ(shown[1], c.timeLine);
-        if (c.pointsLine.isEmpty()) {
-            const AnalysisReport report = AnalyzeReplay(testing::Utf16Path(path), Utf8CodePage());
-            EXPECT_EQ(shown[2], QString::fromStdU16String(report.pointsLine));
-            EXPECT_TRUE(shown[2].startsWith("Points: "));
-            EXPECT_FALSE(shown[2].contains("ERROR"));
-        } else {
-            EXPECT_EQ(shown[2], c.pointsLine);
-        }
-        EXPECT_EQ(edit().text(), QtPath(path));
-    }
-}
-
-TEST_F(TForm1Test, SelectFillsTheEditBoxOnConfirmationOnlyAndNeverAnalyses) {
+// Where the dialog starts and what a cancel does are the presentation layer's; here, that
+// Select runs the form's dialog over the form and that its answer reaches the edit box.
+TEST_F(TForm1Test, SelectRunsTheDialogOverTheFormAndFillsTheEditBox) {
     std::vector<QString> startedFrom;
     std::optional<QString> answer;
     form.OpenDialog1().setRunner([&](QWidget* parent, const QString& startFrom) {
@@ -183,22 +153,14 @@ TEST_F(TForm1Test, SelectFillsTheEditBoxOnConfirmationOnlyAndNeverAnalyses) {
     });
 
     edit().setText("typed.rec");
-    answer = std::nullopt;
     click("Button1");
     EXPECT_EQ(edit().text(), "typed.rec");
 
-    answer = "/recordings/picked.rec";
-    click("Button1");
-    EXPECT_EQ(edit().text(), "/recordings/picked.rec");
-
-    // The dialog remembers what it picked, not what was typed since, nor a cancelled run.
-    edit().setText("typed again.rec");
-    answer = std::nullopt;
+    answer = "/recordings/pick\u00E9d.rec";
     click("Button1");
     click("Button1");
-    EXPECT_EQ(edit().text(), "typed again.rec");
-    EXPECT_EQ(startedFrom,
-              std::vector<QString>({"", "", "/recordings/picked.rec", "/recordings/picked.rec"}));
+    EXPECT_EQ(edit().text(), "/recordings/pick\u00E9d.rec");
+    EXPECT_EQ(startedFrom, std::vector<QString>({"", "", "/recordings/pick\u00E9d.rec"}));
     EXPECT_EQ(lines(), kStartLines);
 }
 
@@ -303,28 +265,15 @@ class ReportedExceptions {
     std::vector<QString> messages;
 };
 
-TEST_F(TForm1Test, AnExceptionInAClickIsReportedAndTheWindowGoesOn) {
+// Which message an exception gives and which lines stay are the presentation layer's; here,
+// that each button's handler reports what escapes it and the window goes on.
+TEST_F(TForm1Test, AnExceptionInEitherButtonIsReportedAndTheWindowGoesOn) {
     ReportedExceptions reported;
     form.OpenDialog1().setRunner([](QWidget*, const QString&) -> std::optional<QString> {
         throw std::runtime_error("no handles left");
     });
     click("Button1");
-    form.OpenDialog1().setRunner(
-        [](QWidget*, const QString&) -> std::optional<QString> { throw 42; });
-    click("Button1");
-    EXPECT_EQ(reported.messages, std::vector<QString>({"no handles left", ""}));
-
-    form.OpenDialog1().setRunner(
-        [](QWidget*, const QString&) { return std::optional<QString>("/runs/after.rec"); });
-    click("Button1");
-    EXPECT_EQ(edit().text(), "/runs/after.rec");
-    EXPECT_TRUE(form.isVisible());
-}
-
-TEST_F(TForm1Test, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
-    ReportedExceptions reported;
-    edit().setText("");
-    click("Button2");  // earlier lines, which those not yet reached keep
+    EXPECT_EQ(reported.messages, std::vector<QString>({"no handles left"}));
 
     testing::RecordingPlan plan;
     plan.events = {{testing::TimeForHundredths(1500), 0}};
@@ -332,14 +281,18 @@ TEST_F(TForm1Test, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
     // The Level line is made and shown; making the Time line fails.
     codePage.throwWhenWidening("Time: ");
     click("Button2");
-
-    ASSERT_EQ(reported.messages.size(), 1U);
-    EXPECT_EQ(lines(), QStringList({"Level: QWQUU001.LEV", "Time: ", "Points: "}));
+    EXPECT_EQ(reported.messages.size(), 2U);
+    EXPECT_EQ(lines()[0], "Level: QWQUU001.LEV");
 
     codePage.throwWhenWidening(std::nullopt);
     click("Button2");
     EXPECT_EQ(lines()[1], "Time:      0:15,00");
-    EXPECT_EQ(reported.messages.size(), 1U);
+    form.OpenDialog1().setRunner(
+        [](QWidget*, const QString&) { return std::optional<QString>("/runs/after.rec"); });
+    click("Button1");
+    EXPECT_EQ(edit().text(), "/runs/after.rec");
+    EXPECT_EQ(reported.messages.size(), 2U);
+    EXPECT_TRUE(form.isVisible());
 }
 
 }  // namespace

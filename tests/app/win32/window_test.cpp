@@ -1,18 +1,27 @@
 // Drives the real ZelvanCup.exe from another process through the system's own calls, as a user's
 // tools would see it: the window is found by its class and caption, the path set in its edit
-// box, ANALYZE pressed and the labels read back.
+// box, ANALYZE pressed and the labels read back. The messages that the system alone sends, with
+// data in the receiving process (a drop, a change of pixels per inch), go to a main form made in
+// this process.
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analyze_replay.h"
 #include "app/presentation/form_design.h"
 #include "app/presentation/layout.h"
+#include "app/win32/tform1.h"
 #include "platform/code_page.h"
+#include "tests/app/presentation/fake_controls.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,6 +119,23 @@ HWND FindProcessWindow(DWORD process, const wchar_t* className) {
     return nullptr;
 }
 
+// The main form's control that the design calls `name`, or null.
+HWND ControlOf(HWND form, std::string_view name) {
+    const auto& controls = Form1Design().controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].name == name) {
+            return ::GetDlgItem(form, kFirstControlId + static_cast<int>(i));
+        }
+    }
+    return nullptr;
+}
+
+// The main form's three lines: level, time, points.
+std::vector<std::u16string> LinesOf(HWND form) {
+    return {Text(ControlOf(form, "Label2")), Text(ControlOf(form, "Label3")),
+            Text(ControlOf(form, "Label4"))};
+}
+
 // ZelvanCup.exe started with `arguments`, until its main window is closed.
 class RunningWindow {
   public:
@@ -150,19 +176,8 @@ class RunningWindow {
     HWND form() const { return form_; }
     DWORD processId() const { return process_.dwProcessId; }
 
-    HWND control(const char* name) const {
-        const auto& controls = Form1Design().controls;
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (controls[i].name == name) {
-                return ::GetDlgItem(form_, kFirstControlId + static_cast<int>(i));
-            }
-        }
-        return nullptr;
-    }
-
-    std::vector<std::u16string> lines() const {
-        return {Text(control("Label2")), Text(control("Label3")), Text(control("Label4"))};
-    }
+    HWND control(std::string_view name) const { return ControlOf(form_, name); }
+    std::vector<std::u16string> lines() const { return LinesOf(form_); }
 
     void press(const char* button) const { ::SendMessageW(control(button), BM_CLICK, 0, 0); }
 
@@ -196,7 +211,7 @@ void ExpectDesignedControls(const RunningWindow& app, int dpi) {
                    {ControlKind::button, L"button"}};
     for (const ControlDesign& c : design.controls) {
         SCOPED_TRACE(std::string(c.name));
-        const HWND control = app.control(std::string(c.name).c_str());
+        const HWND control = app.control(c.name);
         ASSERT_NE(control, nullptr);
         for (const auto& k : classes) {
             if (k.kind == c.kind) {
@@ -248,7 +263,14 @@ class WindowTest : public ::testing::Test {
         return {report.levelLine, report.timeLine, report.pointsLine};
     }
 
+    // The main form made in this process as the program makes it, not shown.
+    std::unique_ptr<win32::TForm1> formInThisProcess() {
+        return std::make_unique<win32::TForm1>(::GetModuleHandleW(nullptr), codePage, exceptions);
+    }
+
     testing::TempDir dir;
+    Utf8CodePage codePage;
+    testing::FakeExceptionBox exceptions;
 };
 
 std::vector<std::u16string> StartLines() {
@@ -454,6 +476,124 @@ TEST_F(WindowTest, ALonePathOnTheCommandLineIsShownAnalysedAtStart) {
         EXPECT_EQ(app.lines(), c.lines);
         EXPECT_EQ(app.close(), 0U);
     }
+}
+
+// What a file manager hands the window it drops on: moveable memory that holds a DROPFILES
+// header, then each path in UTF-16 ending in a zero, and one more zero after the last.
+HGLOBAL DropOf(const std::vector<std::wstring>& files) {
+    std::wstring list;
+    for (const std::wstring& file : files) {
+        list += file;
+        list += L'\0';
+    }
+    list += L'\0';
+    const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::copy(list.begin(), list.end(), reinterpret_cast<wchar_t*>(header + 1));
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
+// On a drop the form reads every path, puts the first into the edit box as it is, analyses
+// nothing and hands the drop's memory back. (The system drops one file at least.)
+TEST_F(WindowTest, ADroppedFileGoesIntoTheEditBoxAndNothingIsAnalysed) {
+    const auto form = formInThisProcess();
+    const HWND edit = ControlOf(form->handle(), "Edit1");
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(form->handle(), GWL_EXSTYLE));
+    EXPECT_NE(exStyle & WS_EX_ACCEPTFILES, 0U) << "file managers drop only on windows that say so";
+    const struct {
+        const char* what;
+        std::vector<std::wstring> files;
+        std::u16string editText;
+    } cases[] = {
+        {"one file", {L"C:\\runs\\dropped.rec"}, u"C:\\runs\\dropped.rec"},
+        {"several files: the first", {L"C:\\runs\\b.rec", L"C:\\runs\\c.rec"}, u"C:\\runs\\b.rec"},
+        {"a name beyond ASCII, as UTF-16",
+         {L"C:\\runs\\z\u00E1vod \U0001F422.rec"},
+         u"C:\\runs\\z\u00E1vod \U0001F422.rec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetWindowTextW(edit, L"typed.rec");
+        const HGLOBAL drop = DropOf(c.files);
+        EXPECT_EQ(::SendMessageW(form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0),
+                  0);
+        EXPECT_EQ(Text(edit), c.editText);
+        EXPECT_EQ(LinesOf(form->handle()), StartLines());
+        EXPECT_EQ(::GlobalFlags(drop), static_cast<UINT>(GMEM_INVALID_HANDLE))
+            << "the drop's memory is still held";
+    }
+    EXPECT_TRUE(exceptions.shown.empty());
+}
+
+// The system tells a window that moved to a screen of another density its new pixels per inch
+// and where it should go. The form takes that rectangle and redoes font, controls and labels at
+// the new density; moving back undoes it all.
+TEST_F(WindowTest, ADpiChangeRescalesTheControlsAndMovesTheWindowWhereTheSystemSays) {
+    const auto form = formInThisProcess();
+    const HWND window = form->handle();
+    const FormDesign& design = Form1Design();
+    const int from = WindowDpi(window);
+    const int to = from * 3 / 2;
+
+    RECT start = {};
+    ::GetWindowRect(window, &start);
+    std::vector<Rect> startBounds;
+    for (const ControlDesign& c : design.controls) {
+        startBounds.push_back(ClientBounds(ControlOf(window, c.name)));
+    }
+
+    const auto fontHeight = [](HWND control) {
+        LOGFONTW font = {};
+        const auto handle = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+        return ::GetObjectW(handle, sizeof font, &font) == static_cast<int>(sizeof font)
+                   ? font.lfHeight
+                   : 0;
+    };
+    const auto changeDpi = [window](int dpi, RECT suggested) {
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        RECT now = {};
+        ::GetWindowRect(window, &now);
+        EXPECT_TRUE(::EqualRect(&now, &suggested) != 0)
+            << "at " << now.left << "," << now.top << " to " << now.right << "," << now.bottom;
+    };
+
+    // Another place and about the size the new density asks for; the system decides both.
+    const RECT suggested = {start.left + 40, start.top + 30,
+                            start.left + 40 + (start.right - start.left) * to / from,
+                            start.top + 30 + (start.bottom - start.top) * to / from};
+    changeDpi(to, suggested);
+    const Size client = ClientSize(window);
+    for (std::size_t i = 0; i < design.controls.size(); ++i) {
+        const ControlDesign& c = design.controls[i];
+        SCOPED_TRACE(std::string(c.name));
+        const HWND shown = ControlOf(window, c.name);
+        EXPECT_EQ(fontHeight(shown), ScaledForDpi(design.font.height, to));
+        const Rect placed = Anchored(ScaledForDpi(c.bounds, to), c.anchors,
+                                     ScaledForDpi(design.client, to), client);
+        const Rect bounds = ClientBounds(shown);
+        if (c.kind == ControlKind::label) {
+            // Sized again to its text, in the larger font.
+            EXPECT_EQ(bounds.left, placed.left);
+            EXPECT_EQ(bounds.top, placed.top);
+            EXPECT_GT(bounds.height, startBounds[i].height);
+        } else {
+            EXPECT_EQ(bounds, placed);
+        }
+    }
+
+    changeDpi(from, start);
+    for (std::size_t i = 0; i < design.controls.size(); ++i) {
+        SCOPED_TRACE(std::string(design.controls[i].name));
+        EXPECT_EQ(ClientBounds(ControlOf(window, design.controls[i].name)), startBounds[i]);
+        EXPECT_EQ(fontHeight(ControlOf(window, design.controls[i].name)),
+                  ScaledForDpi(design.font.height, from));
+    }
+    EXPECT_TRUE(exceptions.shown.empty());
 }
 
 }  // namespace

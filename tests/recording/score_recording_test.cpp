@@ -11,7 +11,7 @@
 
 #include "platform/byte_source.h"
 #include "recording/compute_points.h"
-#include "tests/points/block_bytes.h"
+#include "tests/recording/block_bytes.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "recording/compute_points.h"
-#include "tests/points/block_bytes.h"
+#include "tests/recording/block_bytes.h"
 #include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
