@@ -4,8 +4,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/visible_text.h"
 #include "judge/record_columns.h"
+#include "platform/visible_text.h"
 
 namespace zelvan {
 namespace {

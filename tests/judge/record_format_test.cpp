@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/visible_text.h"
 #include "judge/record_format.h"
+#include "platform/visible_text.h"
 #include "tests/judge/csv_reader.h"
 #include "tests/judge/markdown_table_reader.h"
 

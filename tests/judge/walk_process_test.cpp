@@ -51,7 +51,8 @@ bool LinksWork(const testing::TempDir& temp) {
 // path: made, and removed again, one folder at a time from inside the last one.
 class DeepTree {
   public:
-    DeepTree(const testing::TempDir& temp, const std::string& top, int depth, std::string_view bytes)
+    DeepTree(const testing::TempDir& temp, const std::string& top, int depth,
+             std::string_view bytes)
         : depth_(depth) {
 #ifdef _WIN32
         top_ = L"\\\\?\\" + testing::Utf8Path(temp.utf8Path() + "\\" + top).wstring();
@@ -284,7 +285,8 @@ TEST(WalkProcessTest, EachRecordingIsJudgedOnce) {
     temp.write("cup/alice/run.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     temp.write("cup/bob/run.rec", RecordingBytes("QWQUU001.LEV", {{6.00, 0}}));
     temp.write("cup/carol/run.rec", RecordingBytes("QWQUU001.LEV", {{7.00, 0}}));
-    const ProcessResult once = RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.utf8Path());
+    const ProcessResult once =
+        RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.utf8Path());
     ASSERT_EQ(once.exitCode, 0);
 
     const ProcessResult twice = RunJudgeProcess(
@@ -301,11 +303,13 @@ TEST(WalkProcessTest, EachRecordingIsJudgedOnce) {
     // Two names of one file in one folder.
     std::error_code error;
     std::filesystem::create_hard_link(testing::Utf8Path(temp.utf8Path() + "/cup/bob/run.rec"),
-                                      testing::Utf8Path(temp.utf8Path() + "/cup/bob/same.rec"), error);
+                                      testing::Utf8Path(temp.utf8Path() + "/cup/bob/same.rec"),
+                                      error);
     if (error) {
         GTEST_SKIP() << "no second name for a file can be made here: " << error.message();
     }
-    const ProcessResult named = RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.utf8Path());
+    const ProcessResult named =
+        RunJudgeProcess({"--rank", "--format", "csv", "cup"}, temp.utf8Path());
     EXPECT_EQ(named.exitCode, 0);
     EXPECT_EQ(named.out, once.out);
     EXPECT_EQ(named.err, Native("zelvan-judge: cup/bob/same.rec: the same file as cup/bob/run.rec, "

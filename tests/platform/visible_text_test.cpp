@@ -64,7 +64,9 @@ TEST(Visible, EscapesInvisibleCharactersThatChangeHowTextReads) {
         {"\xE2\x81\xA0\xE2\x81\xA4", "\\xE2\\x81\\xA0\\xE2\\x81\\xA4"},  // U+2060, U+2064
         {"\xE2\x81\xA6\xE2\x81\xA9", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},  // U+2066, U+2069
         {"a\xEF\xBB\xBF.rec", "a\\xEF\\xBB\\xBF.rec"},                   // U+FEFF
-        {"run\xE2\x80\xAE" "cer.exe", "run\\xE2\\x80\\xAEcer.exe"},
+        {"run\xE2\x80\xAE"
+         "cer.exe",
+         "run\\xE2\\x80\\xAEcer.exe"},
         // Their neighbours are ordinary text: U+061B, U+061D, U+200A, U+2010, U+2028, U+2029,
         // U+202F, U+2065, U+206A, U+FEFE, U+FF00; and letters written right to left.
         {"\xD8\x9B\xD8\x9D\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF",
