@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "judge/windows/extended_path.h"
-#include "platform/windows/file_checks.h"
+#include "judge/win32/extended_path.h"
+#include "platform/win32/file_checks.h"
 
 namespace zelvan {
 namespace {
@@ -123,7 +123,7 @@ class Walk {
         : options_(options), visitor_(visitor), listing_(kListingBufferSize / 8) {}
 
     void run(const NativePath& root) {
-        const std::optional<std::wstring> systemPath = windows::ExtendedPath(root);
+        const std::optional<std::wstring> systemPath = win32::ExtendedPath(root);
         if (!systemPath) {
             visitor_.problem(root, "cannot read folder: " + Reason(::GetLastError()));
             return;
@@ -303,7 +303,7 @@ PathStatus ExaminePath(const NativePath& path) {
     }
     PathStatus status{PathKind::other, {}, {}};
     // A device is not opened, not even to ask about it: that can have effects of its own.
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0 || windows::ReachesDevice(path)) {
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0 || win32::ReachesDevice(path)) {
         return status;
     }
     const Handle entry = OpenToAsk(path);

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "platform/system_path.h"
-#include "platform/windows/file_checks.h"
+#include "platform/win32/file_checks.h"
 
 namespace zelvan {
 namespace {
@@ -23,12 +23,12 @@ constexpr std::size_t kLargestRead = std::size_t{1} << 24;
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
     const std::optional<SystemPath> path = ToSystemPath(text);
-    if (!path || path->empty() || windows::ReachesDevice(*path)) {
+    if (!path || path->empty() || win32::ReachesDevice(*path)) {
         return nullptr;
     }
     // Look before opening: opening some devices has effects of its own.
     const DWORD attributes = ::GetFileAttributesW(path->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || windows::IsFolderOrDevice(attributes)) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || win32::IsFolderOrDevice(attributes)) {
         return nullptr;
     }
     // Other programs may go on writing, renaming or deleting the file while it is read.
@@ -40,8 +40,7 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
     }
     // The entry may have been swapped, or a link may lead elsewhere than its attributes said.
     LARGE_INTEGER size{};
-    if (!windows::IsRegularFile(handle) || ::GetFileSizeEx(handle, &size) == 0 ||
-        size.QuadPart < 0) {
+    if (!win32::IsRegularFile(handle) || ::GetFileSizeEx(handle, &size) == 0 || size.QuadPart < 0) {
         ::CloseHandle(handle);
         return nullptr;
     }
@@ -54,7 +53,7 @@ std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
     if (!path || path->empty()) {
         return "the name names no file";
     }
-    if (windows::ReachesDevice(*path)) {
+    if (win32::ReachesDevice(*path)) {
         return "not a regular file";
     }
     const HANDLE handle = ::CreateFileW(path->c_str(), GENERIC_READ,
@@ -63,7 +62,7 @@ std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
     if (handle == INVALID_HANDLE_VALUE) {
         return std::system_category().message(static_cast<int>(::GetLastError()));
     }
-    const bool regular = windows::IsRegularFile(handle);
+    const bool regular = win32::IsRegularFile(handle);
     ::CloseHandle(handle);
     return regular ? std::string() : "not a regular file";
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/system_path.h"
-#include "platform/windows/file_checks.h"
+#include "platform/win32/file_checks.h"
 
 namespace zelvan {
 namespace {
@@ -21,7 +21,7 @@ bool LinkLeadsToRegularFile(const std::wstring& path) {
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    const bool regular = windows::IsRegularFile(handle);
+    const bool regular = win32::IsRegularFile(handle);
     ::CloseHandle(handle);
     return regular;
 }
@@ -41,14 +41,14 @@ bool FoundInFolderListing(const std::wstring& path) {
         return false;
     }
     ::FindClose(search);
-    return !windows::IsFolderOrDevice(found.dwFileAttributes);
+    return !win32::IsFolderOrDevice(found.dwFileAttributes);
 }
 
 }  // namespace
 
 bool FileExists(std::u16string_view path) {
     const std::optional<SystemPath> wide = ToSystemPath(path);
-    if (!wide || wide->empty() || windows::ReachesDevice(*wide)) {
+    if (!wide || wide->empty() || win32::ReachesDevice(*wide)) {
         return false;
     }
     const DWORD attributes = ::GetFileAttributesW(wide->c_str());
@@ -60,7 +60,7 @@ bool FileExists(std::u16string_view path) {
         }
         return FoundInFolderListing(*wide);
     }
-    if (windows::IsFolderOrDevice(attributes)) {
+    if (win32::IsFolderOrDevice(attributes)) {
         return false;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {

@@ -9,7 +9,7 @@
 #include "platform/byte_source.h"
 #include "platform/file_exists.h"
 #include "platform/read_only_file.h"
-#include "platform/windows/windows_code_page.h"
+#include "platform/win32/windows_code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
