@@ -7,6 +7,7 @@
 
 #include "platform/system_path.h"
 #include "platform/win32/file_checks.h"
+#include "platform/win32/handles.h"
 
 namespace zelvan {
 namespace {
@@ -15,15 +16,10 @@ namespace {
 // (no sharing conflict, no effect on the file) and look at what the handle reaches. A dangling
 // link cannot be opened.
 bool LinkLeadsToRegularFile(const std::wstring& path) {
-    const HANDLE handle =
+    const win32::UniqueHandle target = win32::OwnHandle(
         ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const bool regular = win32::IsRegularFile(handle);
-    ::CloseHandle(handle);
-    return regular;
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return target && win32::IsRegularFile(target.get());
 }
 
 // When the attributes cannot be read (a locked file, a folder that may be listed but not
@@ -36,12 +32,8 @@ bool FoundInFolderListing(const std::wstring& path) {
         return false;
     }
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    ::FindClose(search);
-    return !win32::IsFolderOrDevice(found.dwFileAttributes);
+    const win32::UniqueSearch search = win32::OwnSearch(::FindFirstFileW(path.c_str(), &found));
+    return search && !win32::IsFolderOrDevice(found.dwFileAttributes);
 }
 
 }  // namespace
