@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
-#include <vector>
 
 namespace zelvan {
 
@@ -27,28 +25,16 @@ class ByteSource {
     virtual std::uint64_t zerosAhead() { return 0; }
 };
 
-// A run of bytes that a memory source reports as a hole.
-struct ByteRange {
-    std::uint64_t offset;
-    std::uint64_t length;
-};
-
-// A source over bytes the caller keeps alive. It can be given holes, which read as zeros
-// whatever the bytes hold there, so that the readers' hole paths run on small inputs.
+// A source over bytes the caller keeps alive.
 class MemoryByteSource final : public ByteSource {
   public:
     explicit MemoryByteSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
-    // `holes` in increasing order, not overlapping.
-    MemoryByteSource(std::span<const std::byte> bytes, std::vector<ByteRange> holes)
-        : bytes_(bytes), holes_(std::move(holes)) {}
 
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
-    std::uint64_t zerosAhead() override;
 
   private:
     std::span<const std::byte> bytes_;
-    std::vector<ByteRange> holes_;
     std::size_t position_ = 0;
 };
 

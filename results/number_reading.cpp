@@ -6,9 +6,9 @@
 
 namespace zelvan {
 
-std::optional<NumberReading> readUnsignedNumber(std::string_view source) {
+std::optional<NumberReading> ReadUnsignedNumber(std::string_view source) {
     std::size_t pos = 0;
-    while (pos < source.size() && isResultBlank(source[pos])) {
+    while (pos < source.size() && IsResultBlank(source[pos])) {
         ++pos;
     }
     bool negative = false;
@@ -19,7 +19,7 @@ std::optional<NumberReading> readUnsignedNumber(std::string_view source) {
     constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t value = 0;
     const std::size_t firstDigit = pos;
-    while (pos < source.size() && isResultDigit(source[pos])) {
+    while (pos < source.size() && IsResultDigit(source[pos])) {
         const auto digit = static_cast<std::uint32_t>(source[pos] - '0');
         if (value > (kMax - digit) / 10) {
             return std::nullopt;

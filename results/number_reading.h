@@ -16,6 +16,6 @@ struct NumberReading {
 // Reads an unsigned 32-bit number from the start of `source`: blanks are skipped, one "+" or
 // "-" may follow, then one or more digits. Empty when there is no digit or the digits do not
 // fit in 32 bits. A "-" gives the negation modulo 2^32, so "-1" reads as 4294967295.
-std::optional<NumberReading> readUnsignedNumber(std::string_view source);
+std::optional<NumberReading> ReadUnsignedNumber(std::string_view source);
 
 }  // namespace zelvan

@@ -58,7 +58,7 @@ struct ParseText {
     std::size_t start = 0;
 };
 
-ParseText selectText(std::string_view input, bool firstWordOnly, bool appendFollowingWords) {
+ParseText SelectText(std::string_view input, bool firstWordOnly, bool appendFollowingWords) {
     ParseText result;
     if (!firstWordOnly) {
         result.text = input;
@@ -67,11 +67,11 @@ ParseText selectText(std::string_view input, bool firstWordOnly, bool appendFoll
     }
     std::size_t pos = 0;
     auto nextWord = [&]() -> std::string_view {
-        while (pos < input.size() && isResultBlank(input[pos])) {
+        while (pos < input.size() && IsResultBlank(input[pos])) {
             ++pos;
         }
         const std::size_t begin = pos;
-        while (pos < input.size() && !isResultBlank(input[pos])) {
+        while (pos < input.size() && !IsResultBlank(input[pos])) {
             ++pos;
         }
         return input.substr(begin, pos - begin);
@@ -91,7 +91,7 @@ ParseText selectText(std::string_view input, bool firstWordOnly, bool appendFoll
 // Where the scan resumes after a restarting ".": the last space of the text, or, when the text
 // mentions "apple", the space before that one, so that a count followed by its unit is found.
 // npos when there is no such space; the caller then resumes right after the dot.
-std::size_t restartTarget(std::string_view text) {
+std::size_t RestartTarget(std::string_view text) {
     const std::size_t lastSpace = text.rfind(' ');
     if (lastSpace == std::string_view::npos || text.find("apple") == std::string_view::npos) {
         return lastSpace;
@@ -99,8 +99,8 @@ std::size_t restartTarget(std::string_view text) {
     return lastSpace == 0 ? std::string_view::npos : text.rfind(' ', lastSpace - 1);
 }
 
-bool mayPrecedeNine(char c) {
-    return isResultDigit(c) || c == '.' || c == ',' || c == ':' || c == 'x' || c == 'X';
+bool MayPrecedeNine(char c) {
+    return IsResultDigit(c) || c == '.' || c == ',' || c == ':' || c == 'x' || c == 'X';
 }
 
 struct Scan {
@@ -110,17 +110,17 @@ struct Scan {
     bool restarted = false;
 };
 
-Scan scanDigits(std::string_view text, std::size_t start, const ResultParserOptions& options) {
+Scan ScanDigits(std::string_view text, std::size_t start, const ResultParserOptions& options) {
     Scan scan;
-    const std::size_t target = options.restartAtDot ? restartTarget(text) : std::string_view::npos;
+    const std::size_t target = options.restartAtDot ? RestartTarget(text) : std::string_view::npos;
     for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (options.xCountsAsNine && i >= 2 && scan.firstDigit != std::size_t{0} &&
-            (c == 'x' || c == 'X') && mayPrecedeNine(text[i - 1])) {
+            (c == 'x' || c == 'X') && MayPrecedeNine(text[i - 1])) {
             scan.digits.append(9);
             scan.lastDigit = i;
         }
-        if (isResultDigit(c)) {
+        if (IsResultDigit(c)) {
             if (!scan.firstDigit) {
                 scan.firstDigit = i;
             } else if (i - *scan.firstDigit > kDigitWindow) {
@@ -141,9 +141,9 @@ Scan scanDigits(std::string_view text, std::size_t start, const ResultParserOpti
     return scan;
 }
 
-bool onlyBlanks(std::string_view text) {
+bool OnlyBlanks(std::string_view text) {
     for (const char c : text) {
-        if (!isResultBlank(c)) {
+        if (!IsResultBlank(c)) {
             return false;
         }
     }
@@ -152,16 +152,16 @@ bool onlyBlanks(std::string_view text) {
 
 // The character at the start position itself is not examined: with the first word it may be a
 // sign or a letter, otherwise it is the ">".
-bool passesStrictChecks(std::string_view text, std::size_t start, const Scan& scan) {
+bool PassesStrictChecks(std::string_view text, std::size_t start, const Scan& scan) {
     if (!scan.firstDigit) {
         return false;
     }
     const std::size_t leadingBegin = std::min(start + 1, *scan.firstDigit);
-    return onlyBlanks(text.substr(leadingBegin, *scan.firstDigit - leadingBegin)) &&
-           onlyBlanks(text.substr(scan.lastDigit + 1));
+    return OnlyBlanks(text.substr(leadingBegin, *scan.firstDigit - leadingBegin)) &&
+           OnlyBlanks(text.substr(scan.lastDigit + 1));
 }
 
-void convertTime(RunResult& value, DigitList& digits) {
+void ConvertTime(RunResult& value, DigitList& digits) {
     std::size_t n = digits.size();
     value.hundredths = 10 * digits[n - 2] + digits[n - 1];
     n -= 2;
@@ -182,7 +182,7 @@ void convertTime(RunResult& value, DigitList& digits) {
     digits.removeLast(digits.size() - n);
 }
 
-void readCount(RunResult& value, std::string_view text, std::size_t start, bool firstWordOnly,
+void ReadCount(RunResult& value, std::string_view text, std::size_t start, bool firstWordOnly,
                bool strict) {
     std::string_view source;
     if (firstWordOnly) {
@@ -195,11 +195,11 @@ void readCount(RunResult& value, std::string_view text, std::size_t start, bool 
     if (source.empty()) {
         return;
     }
-    const std::optional<NumberReading> number = readUnsignedNumber(source);
+    const std::optional<NumberReading> number = ReadUnsignedNumber(source);
     if (!number || number->value < 1 || number->value > kMostApples) {
         return;
     }
-    if (strict && !onlyBlanks(source.substr(number->end))) {
+    if (strict && !OnlyBlanks(source.substr(number->end))) {
         return;
     }
     value.apples = number->value;
@@ -209,18 +209,18 @@ void readCount(RunResult& value, std::string_view text, std::size_t start, bool 
 
 bool RunResult::parse(RunResult& value, std::string_view text, bool firstWordOnly,
                       bool appendFollowingWords, const ResultParserOptions& options) {
-    const ParseText selected = selectText(text, firstWordOnly, appendFollowingWords);
-    Scan scan = scanDigits(selected.text, selected.start, options);
+    const ParseText selected = SelectText(text, firstWordOnly, appendFollowingWords);
+    Scan scan = ScanDigits(selected.text, selected.start, options);
 
     if (options.strict && !scan.restarted &&
-        !passesStrictChecks(selected.text, selected.start, scan)) {
+        !PassesStrictChecks(selected.text, selected.start, scan)) {
         return false;
     }
 
     const std::size_t count = scan.digits.size();
     if (count >= 3 && count <= 6 && scan.firstDigit &&
         scan.lastDigit - *scan.firstDigit < kTimeSpan) {
-        convertTime(value, scan.digits);
+        ConvertTime(value, scan.digits);
     }
 
     RunResult minimum;
@@ -241,7 +241,7 @@ bool RunResult::parse(RunResult& value, std::string_view text, bool firstWordOnl
     }
 
     if (value.isEmpty()) {
-        readCount(value, selected.text, selected.start, firstWordOnly, options.strict);
+        ReadCount(value, selected.text, selected.start, firstWordOnly, options.strict);
     }
     return !value.isEmpty();
 }

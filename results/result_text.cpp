@@ -8,26 +8,26 @@ namespace {
 
 constexpr std::size_t kFieldWidth = 12;
 
-void appendTwoDigits(std::string& text, std::uint32_t n) {
+void AppendTwoDigits(std::string& text, std::uint32_t n) {
     if (n < 10) {
         text += '0';
     }
     text += RunResult::numberText(n);
 }
 
-std::string timeText(const RunResult& value) {
+std::string TimeText(const RunResult& value) {
     std::string text;
     if (value.minutes < 60) {
         text = RunResult::numberText(value.minutes);
     } else {
         text = RunResult::numberText(value.minutes / 60);
         text += ':';
-        appendTwoDigits(text, value.minutes % 60);
+        AppendTwoDigits(text, value.minutes % 60);
     }
     text += ':';
-    appendTwoDigits(text, value.seconds);
+    AppendTwoDigits(text, value.seconds);
     text += ',';
-    appendTwoDigits(text, value.hundredths);
+    AppendTwoDigits(text, value.hundredths);
     // Right-align; a text that is already too long is shown whole rather than cut.
     if (text.size() < kFieldWidth) {
         text.insert(0, kFieldWidth - text.size(), ' ');
@@ -35,7 +35,7 @@ std::string timeText(const RunResult& value) {
     return text;
 }
 
-std::string applesText(std::uint32_t apples) {
+std::string ApplesText(std::uint32_t apples) {
     // The prefixes alone right-align counts below 100; "1 apple" is one letter shorter than
     // the plural and so gets one blank more.
     std::string text = "   ";
@@ -55,10 +55,10 @@ std::string applesText(std::uint32_t apples) {
 
 std::string RunResult::toText() const {
     if (hasTime()) {
-        return timeText(*this);
+        return TimeText(*this);
     }
     if (apples != 0) {
-        return applesText(apples);
+        return ApplesText(apples);
     }
     return std::string(kFieldWidth, ' ');
 }

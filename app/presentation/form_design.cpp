@@ -1,8 +1,6 @@
 #include "app/presentation/form_design.h"
 
 #include <array>
-#include <stdexcept>
-#include <string>
 
 namespace zelvan {
 namespace {
@@ -45,15 +43,6 @@ const FormDesign kForm1 = {
 const FormDesign kForm2 = {"Form2", u"Form2", {643, 341}, kDesignFont, {}};
 
 }  // namespace
-
-const ControlDesign& FormDesign::control(std::string_view controlName) const {
-    for (const ControlDesign& c : controls) {
-        if (c.name == controlName) {
-            return c;
-        }
-    }
-    throw std::logic_error("no control " + std::string(controlName) + " in " + std::string(name));
-}
 
 const FormDesign& Form1Design() {
     return kForm1;

@@ -14,8 +14,6 @@ struct Rect {
     int width = 0;
     int height = 0;
 
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -61,8 +59,6 @@ struct FormDesign {
     Size client;
     FontDesign font;
     std::span<const ControlDesign> controls;  // in the order the form creates them
-
-    const ControlDesign& control(std::string_view controlName) const;
 };
 
 // The main window: a path, "Select...", "ANALYZE" and the three lines.

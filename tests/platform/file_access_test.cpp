@@ -12,6 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/file_exists.h"
 #include "platform/read_only_file.h"
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/non_regular_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,7 +148,7 @@ TEST(ByteSourceTest, SkipPastTheEndReportsWhatWasThere) {
 
 TEST(ByteSourceTest, HolesReadAsZerosAndAreReportedAhead) {
     std::vector<unsigned char> bytes(64, 0xAB);
-    MemoryByteSource memory(std::as_bytes(std::span(bytes)), {{10, 20}, {40, 100}});
+    testing::HoledMemorySource memory(std::as_bytes(std::span(bytes)), {{10, 20}, {40, 100}});
     std::array<std::byte, 12> buffer{};
     EXPECT_EQ(memory.zerosAhead(), 0u);
     ASSERT_EQ(memory.read(buffer), 12u);

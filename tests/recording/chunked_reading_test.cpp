@@ -11,6 +11,7 @@
 
 #include "recording/read_finish_result.h"
 #include "tests/results/run_result_test_support.h"
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
@@ -69,9 +70,9 @@ TEST(ChunkedReading, AnyBufferSizeAndAnyHolesGiveWhatThePlainRuleGives) {
                  {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{40}}) {
                 SCOPED_TRACE(::testing::Message() << "round " << round << ", buffer " << chunk
                                                   << ", holes of " << shortest << "+ zeros");
-                MemoryByteSource source(bytes, shortest == 0
-                                                   ? std::vector<ByteRange>{}
-                                                   : testing::ZeroRunsAsHoles(bytes, shortest));
+                testing::HoledMemorySource source(
+                    bytes, shortest == 0 ? std::vector<testing::ByteRange>{}
+                                         : testing::ZeroRunsAsHoles(bytes, shortest));
                 ASSERT_EQ(ReadFinishResultFrom(source, chunk), expected);
             }
         }
@@ -118,7 +119,7 @@ TEST(ChunkedReading, LongRunsAndHolesMatchThePlainRule) {
             SCOPED_TRACE(::testing::Message() << c.name << ", buffer " << chunk);
             MemoryByteSource plain(bytes);
             EXPECT_EQ(ReadFinishResultFrom(plain, chunk), expected);
-            MemoryByteSource holed(bytes, testing::ZeroRunsAsHoles(bytes, 1));
+            testing::HoledMemorySource holed(bytes, testing::ZeroRunsAsHoles(bytes, 1));
             EXPECT_EQ(ReadFinishResultFrom(holed, chunk), expected);
         }
     }

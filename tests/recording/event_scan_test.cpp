@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
@@ -39,8 +40,8 @@ EventScan Scan(const std::vector<std::byte>& events, std::uint32_t eventCount,
                std::size_t chunkSize, ScanInstructions instructions, bool zerosAsHoles = false) {
     std::vector<std::byte> bytes(kHeaderSize, std::byte{'H'});
     bytes.insert(bytes.end(), events.begin(), events.end());
-    MemoryByteSource source(
-        bytes, zerosAsHoles ? testing::ZeroRunsAsHoles(bytes, 16) : std::vector<ByteRange>{});
+    testing::HoledMemorySource source(bytes, zerosAsHoles ? testing::ZeroRunsAsHoles(bytes, 16)
+                                                          : std::vector<testing::ByteRange>{});
     RecordingStream stream(source, chunkSize);
     std::array<std::byte, kHeaderSize> header{};
     stream.read(header);

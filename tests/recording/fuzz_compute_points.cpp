@@ -10,6 +10,7 @@
 #include "platform/code_page.h"
 #include "recording/compute_points.h"
 #include "tests/support/fuzz_layout.h"
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     zelvan::testing::ReadingLayout layout = zelvan::testing::LayoutFor(bytes);
-    zelvan::MemoryByteSource holed(bytes, std::move(layout.holes));
+    zelvan::testing::HoledMemorySource holed(bytes, std::move(layout.holes));
     if (zelvan::ScoreRecording(holed, layout.chunkSize) != score) {
         std::abort();
     }

@@ -13,6 +13,7 @@
 #include "recording/event_scan.h"
 #include "recording/read_finish_result.h"
 #include "tests/support/fuzz_layout.h"
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/reference_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     zelvan::testing::ReadingLayout layout = zelvan::testing::LayoutFor(bytes);
-    zelvan::MemoryByteSource holed(bytes, std::move(layout.holes));
+    zelvan::testing::HoledMemorySource holed(bytes, std::move(layout.holes));
     if (zelvan::ReadFinishResultFrom(holed, layout.chunkSize) != result) {
         std::abort();
     }
@@ -42,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto instructions : zelvan::recording::AvailableScanInstructions()) {
         // The whole list in one buffer, and the layout's buffers and holes.
         for (const bool asLaidOut : {false, true}) {
-            zelvan::MemoryByteSource events(bytes, asLaidOut
-                                                       ? zelvan::testing::LayoutFor(bytes).holes
-                                                       : std::vector<zelvan::ByteRange>{});
+            zelvan::testing::HoledMemorySource events(
+                bytes, asLaidOut ? zelvan::testing::LayoutFor(bytes).holes
+                                 : std::vector<zelvan::testing::ByteRange>{});
             zelvan::recording::RecordingStream stream(events,
                                                       asLaidOut ? layout.chunkSize : size + 1);
             const zelvan::recording::EventScan scan =

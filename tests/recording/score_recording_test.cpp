@@ -12,6 +12,7 @@
 #include "platform/byte_source.h"
 #include "recording/compute_points.h"
 #include "tests/recording/block_bytes.h"
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
 
@@ -140,9 +141,9 @@ TEST(ScoreRecording, AnyReadSizeAndAnyHolesScoreAsThePlainWalk) {
             for (const std::size_t shortest : {std::size_t{0}, std::size_t{1}, std::size_t{31}}) {
                 SCOPED_TRACE(::testing::Message() << "round " << round << ", reads of " << chunk
                                                   << ", holes of " << shortest << "+ zeros");
-                MemoryByteSource source(data, shortest == 0
-                                                  ? std::vector<ByteRange>{}
-                                                  : testing::ZeroRunsAsHoles(data, shortest));
+                testing::HoledMemorySource source(
+                    data, shortest == 0 ? std::vector<testing::ByteRange>{}
+                                        : testing::ZeroRunsAsHoles(data, shortest));
                 ASSERT_EQ(ScoreRecording(source, chunk), expected);
             }
         }

@@ -18,7 +18,7 @@ namespace {
 using zelvan::ResultParserOptions;
 using zelvan::RunResult;
 
-void check(bool condition, const char* what) {
+void Check(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
         std::abort();
@@ -27,15 +27,15 @@ void check(bool condition, const char* what) {
 
 // Every value the parser makes has normalised fields, whatever the settings: seconds carry
 // into minutes, at most two minute digits, counts of at most two digits or at most 50.
-void checkValue(const RunResult& value, bool found) {
-    check(found == !value.isEmpty(), "result is whether the value is non-empty");
-    check(value.seconds < 60, "seconds below 60");
-    check(value.hundredths < 100, "hundredths below 100");
-    check(value.minutes <= 100, "minutes at most 100");
-    check(value.apples <= 99, "apples at most 99");
+void CheckValue(const RunResult& value, bool found) {
+    Check(found == !value.isEmpty(), "result is whether the value is non-empty");
+    Check(value.seconds < 60, "seconds below 60");
+    Check(value.hundredths < 100, "hundredths below 100");
+    Check(value.minutes <= 100, "minutes at most 100");
+    Check(value.apples <= 99, "apples at most 99");
     const std::string text = value.toText();
-    check(text.size() == 12, "display text is 12 characters");
-    check(value.hasTime() || value.apples != 0 || text == std::string(12, ' '),
+    Check(text.size() == 12, "display text is 12 characters");
+    Check(value.hasTime() || value.apples != 0 || text == std::string(12, ' '),
           "only the empty result is all blanks");
 }
 
@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     const RunResult system = RunResult::fromText(bytes);
-    checkValue(system, !system.isEmpty());
-    check(!system.hasTime() || system.apples == 0, "system: never a time and a count");
-    check(system.hasTime() || system.apples == 0 || system.apples <= 50, "system: counts 1 to 50");
+    CheckValue(system, !system.isEmpty());
+    Check(!system.hasTime() || system.apples == 0, "system: never a time and a count");
+    Check(system.hasTime() || system.apples == 0 || system.apples <= 50, "system: counts 1 to 50");
 
     if (size == 0) {
         return 0;
@@ -86,25 +86,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunResult value;
     const bool found =
         RunResult::parse(value, text, options.firstWordOnly, appendFollowingWords, options);
-    checkValue(value, found);
+    CheckValue(value, found);
     if (options.strict && !options.restartAtDot) {
-        check(!value.hasTime() || value.apples == 0, "strict: never a time and a count");
-        check(value.apples <= 50, "strict: counts 1 to 50");
+        Check(!value.hasTime() || value.apples == 0, "strict: never a time and a count");
+        Check(value.apples <= 50, "strict: counts 1 to 50");
     }
     if (value.hasTime()) {
         RunResult least;
         least.seconds = minimum.seconds;
         least.hundredths = minimum.hundredths;
-        check(!RunResult::lessThan(value, least), "no time below the minimum survives");
+        Check(!RunResult::lessThan(value, least), "no time below the minimum survives");
     }
     if (!appendFollowingWords) {
-        check(RunResult::fromText(text, options) == value, "fromText is parse of a new value");
+        Check(RunResult::fromText(text, options) == value, "fromText is parse of a new value");
     }
     if (text.size() <= kLiteralLimit) {
         RunResult expected;
-        const bool expectedFound = zelvan::literal::parse(expected, text, options.firstWordOnly,
+        const bool expectedFound = zelvan::literal::Parse(expected, text, options.firstWordOnly,
                                                           appendFollowingWords, options);
-        check(expected == value && expectedFound == found, "matches the literal rules");
+        Check(expected == value && expectedFound == found, "matches the literal rules");
     }
     return 0;
 }

@@ -14,16 +14,16 @@
 
 namespace zelvan::literal {
 
-inline bool isDigit(char c) {
+inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-inline bool isBlank(char c) {
+inline bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-inline bool readNumber(std::string_view source, std::uint32_t& number, std::size_t& end) {
+inline bool ReadNumber(std::string_view source, std::uint32_t& number, std::size_t& end) {
     std::size_t pos = 0;
-    while (pos < source.size() && isBlank(source[pos])) {
+    while (pos < source.size() && IsBlank(source[pos])) {
         ++pos;
     }
     bool negative = false;
@@ -33,7 +33,7 @@ inline bool readNumber(std::string_view source, std::uint32_t& number, std::size
     }
     std::uint64_t magnitude = 0;
     bool anyDigit = false;
-    while (pos < source.size() && isDigit(source[pos])) {
+    while (pos < source.size() && IsDigit(source[pos])) {
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(source[pos] - '0');
         if (magnitude > 0xFFFFFFFFu) {
             return false;
@@ -50,7 +50,7 @@ inline bool readNumber(std::string_view source, std::uint32_t& number, std::size
 }
 
 // Inputs must be shorter than the "none" marker of the first-digit position.
-inline bool parse(RunResult& value, std::string_view input, bool firstWordOnly,
+inline bool Parse(RunResult& value, std::string_view input, bool firstWordOnly,
                   bool appendFollowingWords, const ResultParserOptions& o) {
     constexpr std::size_t kNone = 1000000;
     std::string text;
@@ -60,13 +60,13 @@ inline bool parse(RunResult& value, std::string_view input, bool firstWordOnly,
         bool first = true;
         while (first || appendFollowingWords) {
             first = false;
-            while (pos < input.size() && isBlank(input[pos])) {
+            while (pos < input.size() && IsBlank(input[pos])) {
                 ++pos;
             }
             if (pos == input.size()) {
                 break;
             }
-            while (pos < input.size() && !isBlank(input[pos])) {
+            while (pos < input.size() && !IsBlank(input[pos])) {
                 text += input[pos++];
             }
         }
@@ -86,12 +86,12 @@ inline bool parse(RunResult& value, std::string_view input, bool firstWordOnly,
         const char c = text[i];
         if (o.xCountsAsNine && i >= 2 && firstDigit != 0 && (c == 'x' || c == 'X')) {
             const char b = text[i - 1];
-            if (isDigit(b) || b == '.' || b == ',' || b == ':' || b == 'x' || b == 'X') {
+            if (IsDigit(b) || b == '.' || b == ',' || b == ':' || b == 'x' || b == 'X') {
                 digits.push_back(9);
                 lastDigit = i;
             }
         }
-        if (isDigit(c)) {
+        if (IsDigit(c)) {
             if (firstDigit == kNone) {
                 firstDigit = i;
             } else if (i > firstDigit + 8) {
@@ -127,12 +127,12 @@ inline bool parse(RunResult& value, std::string_view input, bool firstWordOnly,
             return false;
         }
         for (std::size_t k = start + 1; k < firstDigit; ++k) {
-            if (!isBlank(text[k])) {
+            if (!IsBlank(text[k])) {
                 return false;
             }
         }
         for (std::size_t k = lastDigit + 1; k < text.size(); ++k) {
-            if (!isBlank(text[k])) {
+            if (!IsBlank(text[k])) {
                 return false;
             }
         }
@@ -187,10 +187,10 @@ inline bool parse(RunResult& value, std::string_view input, bool firstWordOnly,
         }
         std::uint32_t number = 0;
         std::size_t end = 0;
-        if (hasSource && readNumber(source, number, end) && number >= 1 && number <= 50) {
+        if (hasSource && ReadNumber(source, number, end) && number >= 1 && number <= 50) {
             bool onlyBlanksFollow = true;
             for (std::size_t k = end; k < source.size(); ++k) {
-                onlyBlanksFollow = onlyBlanksFollow && isBlank(source[k]);
+                onlyBlanksFollow = onlyBlanksFollow && IsBlank(source[k]);
             }
             if (!o.strict || onlyBlanksFollow) {
                 value.apples = number;

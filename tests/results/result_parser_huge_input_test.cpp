@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kMegabyte = 1 << 20;
 
-std::string repeated(char c) {
+std::string Repeated(char c) {
     return std::string(kMegabyte, c);
 }
 
@@ -30,22 +30,22 @@ TEST(ResultParserHugeInput, MegabyteTexts) {
         std::string text;
         RunResult expected;
     } cases[] = {
-        {"digits", kSystemParserOptions, repeated('7'), none},
-        {"digits", lax, repeated('7'), none},
-        {"zeros then a count", lax, repeated('0') + "7", applesOf(7)},
-        {"blanks", kSystemParserOptions, repeated(' '), none},
-        {"blanks around a time", kSystemParserOptions, repeated('\t') + "12:34" + repeated(' '),
-         timeOf(0, 12, 34)},
-        {"blanks around a time", anyText, ">" + repeated(' ') + "12:34" + repeated('\n'),
-         timeOf(0, 12, 34)},
+        {"digits", kSystemParserOptions, Repeated('7'), none},
+        {"digits", lax, Repeated('7'), none},
+        {"zeros then a count", lax, Repeated('0') + "7", ApplesOf(7)},
+        {"blanks", kSystemParserOptions, Repeated(' '), none},
+        {"blanks around a time", kSystemParserOptions, Repeated('\t') + "12:34" + Repeated(' '),
+         TimeOf(0, 12, 34)},
+        {"blanks around a time", anyText, ">" + Repeated(' ') + "12:34" + Repeated('\n'),
+         TimeOf(0, 12, 34)},
         {"zero bytes", lax, std::string(kMegabyte, '\0'), none},
-        {"x", laxNine, "+1" + repeated('x'), applesOf(1)},
-        {"dots", dotRestart, ">" + repeated('.'), none},
-        {"dots then a time", dotRestart, ">7" + repeated('.') + "12:34", timeOf(0, 12, 34)},
-        {"dots then a count", dotRestart, ">" + repeated('.') + " 12 apples", applesOf(12)},
-        {"dots after the last space", dotRestart, "> apple" + repeated('.') + "12:34",
-         timeOf(0, 12, 34)},
-        {"dots without restart", anyText, ">7" + repeated('.'), none},
+        {"x", laxNine, "+1" + Repeated('x'), ApplesOf(1)},
+        {"dots", dotRestart, ">" + Repeated('.'), none},
+        {"dots then a time", dotRestart, ">7" + Repeated('.') + "12:34", TimeOf(0, 12, 34)},
+        {"dots then a count", dotRestart, ">" + Repeated('.') + " 12 apples", ApplesOf(12)},
+        {"dots after the last space", dotRestart, "> apple" + Repeated('.') + "12:34",
+         TimeOf(0, 12, 34)},
+        {"dots without restart", anyText, ">7" + Repeated('.'), none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

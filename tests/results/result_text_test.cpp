@@ -9,7 +9,7 @@
 namespace zelvan {
 namespace {
 
-std::string blanks(std::size_t n) {
+std::string Blanks(std::size_t n) {
     return std::string(n, ' ');
 }
 
@@ -28,28 +28,28 @@ TEST(ResultText, DisplayTexts) {
         RunResult value;
         std::string text;
     } cases[] = {
-        {timeOf(0, 10, 0), blanks(5) + "0:10,00"},
-        {timeOf(0, 20, 0), blanks(5) + "0:20,00"},
-        {timeOf(0, 9, 5), blanks(5) + "0:09,05"},
-        {timeOf(0, 0, 1), blanks(5) + "0:00,01"},
-        {timeOf(12, 34, 56), blanks(4) + "12:34,56"},
-        {timeOf(59, 59, 99), blanks(4) + "59:59,99"},
-        {timeOf(60, 0, 0), blanks(2) + "1:00:00,00"},
-        {timeOf(125, 7, 3), blanks(2) + "2:05:07,03"},
-        {timeOf(600, 0, 0), blanks(1) + "10:00:00,00"},
-        {timeOf(6000, 0, 0), "100:00:00,00"},
-        {timeOf(60000, 0, 0), "1000:00:00,00"},
-        {timeOf(0, 15, 0, 3), blanks(5) + "0:15,00"},
-        {timeOf(0, 10, 100), blanks(4) + "0:10,100"},
-        {timeOf(4294967295u, 4294967295u, 4294967295u), "71582788:15:4294967295,4294967295"},
-        {applesOf(1), blanks(5) + "1 apple"},
-        {applesOf(2), blanks(4) + "2 apples"},
-        {applesOf(9), blanks(4) + "9 apples"},
-        {applesOf(10), blanks(3) + "10 apples"},
-        {applesOf(50), blanks(3) + "50 apples"},
-        {applesOf(99), blanks(3) + "99 apples"},
-        {applesOf(100), blanks(3) + "100 apples"},
-        {RunResult{}, blanks(12)},
+        {TimeOf(0, 10, 0), Blanks(5) + "0:10,00"},
+        {TimeOf(0, 20, 0), Blanks(5) + "0:20,00"},
+        {TimeOf(0, 9, 5), Blanks(5) + "0:09,05"},
+        {TimeOf(0, 0, 1), Blanks(5) + "0:00,01"},
+        {TimeOf(12, 34, 56), Blanks(4) + "12:34,56"},
+        {TimeOf(59, 59, 99), Blanks(4) + "59:59,99"},
+        {TimeOf(60, 0, 0), Blanks(2) + "1:00:00,00"},
+        {TimeOf(125, 7, 3), Blanks(2) + "2:05:07,03"},
+        {TimeOf(600, 0, 0), Blanks(1) + "10:00:00,00"},
+        {TimeOf(6000, 0, 0), "100:00:00,00"},
+        {TimeOf(60000, 0, 0), "1000:00:00,00"},
+        {TimeOf(0, 15, 0, 3), Blanks(5) + "0:15,00"},
+        {TimeOf(0, 10, 100), Blanks(4) + "0:10,100"},
+        {TimeOf(4294967295u, 4294967295u, 4294967295u), "71582788:15:4294967295,4294967295"},
+        {ApplesOf(1), Blanks(5) + "1 apple"},
+        {ApplesOf(2), Blanks(4) + "2 apples"},
+        {ApplesOf(9), Blanks(4) + "9 apples"},
+        {ApplesOf(10), Blanks(3) + "10 apples"},
+        {ApplesOf(50), Blanks(3) + "50 apples"},
+        {ApplesOf(99), Blanks(3) + "99 apples"},
+        {ApplesOf(100), Blanks(3) + "100 apples"},
+        {RunResult{}, Blanks(12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.value));
@@ -63,7 +63,7 @@ TEST(ResultText, DisplayTextParsesBackBelowAnHour) {
     for (std::uint32_t minutes = 0; minutes < 100; ++minutes) {
         for (std::uint32_t seconds = 0; seconds < 60; ++seconds) {
             for (std::uint32_t hundredths = 0; hundredths < 100; ++hundredths) {
-                const RunResult value = timeOf(minutes, seconds, hundredths);
+                const RunResult value = TimeOf(minutes, seconds, hundredths);
                 if (!value.hasTime()) {
                     continue;
                 }
@@ -87,7 +87,7 @@ TEST(ResultText, FinishTextParsesBackBelowOneHundredMinutes) {
     for (std::uint32_t minutes = 0; minutes < 100; ++minutes) {
         for (std::uint32_t seconds = 0; seconds < 60; ++seconds) {
             for (std::uint32_t hundredths = 0; hundredths < 100; ++hundredths) {
-                const RunResult value = timeOf(minutes, seconds, hundredths);
+                const RunResult value = TimeOf(minutes, seconds, hundredths);
                 const std::string text =
                     twoDigits(minutes) + ":" + twoDigits(seconds) + ":" + twoDigits(hundredths);
                 const RunResult parsed = RunResult::fromText(text);

@@ -8,14 +8,14 @@ namespace {
 
 TEST(RunResultValue, DefaultIsEmptyAndAnAppleCountIsNot) {
     const RunResult empty;
-    EXPECT_EQ(empty, timeOf(0, 0, 0, 0));
+    EXPECT_EQ(empty, TimeOf(0, 0, 0, 0));
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_FALSE(empty.hasTime());
 
-    EXPECT_FALSE(applesOf(1).isEmpty());
-    EXPECT_FALSE(applesOf(1).hasTime());
-    EXPECT_TRUE(timeOf(0, 0, 1).hasTime());
-    EXPECT_TRUE(timeOf(1, 0, 0).hasTime());
+    EXPECT_FALSE(ApplesOf(1).isEmpty());
+    EXPECT_FALSE(ApplesOf(1).hasTime());
+    EXPECT_TRUE(TimeOf(0, 0, 1).hasTime());
+    EXPECT_TRUE(TimeOf(1, 0, 0).hasTime());
 }
 
 TEST(RunResultOrder, TellingPairsInBothDirections) {
@@ -26,23 +26,23 @@ TEST(RunResultOrder, TellingPairsInBothDirections) {
         bool aBeforeB;
         bool bBeforeA;
     } cases[] = {
-        {timeOf(0, 10, 0), timeOf(0, 20, 0), true, false},
-        {timeOf(0, 12, 34), timeOf(0, 12, 35), true, false},
-        {timeOf(0, 59, 99), timeOf(1, 0, 0), true, false},
-        {timeOf(0, 59, 0), timeOf(1, 0, 99), true, false},
-        {timeOf(0, 15, 0), timeOf(0, 15, 0), false, false},
-        {timeOf(0, 15, 0, 3), timeOf(0, 15, 0), false, false},
-        {timeOf(0, 0, 1), applesOf(1), true, false},
-        {timeOf(99, 59, 99), applesOf(50), true, false},
-        {applesOf(7), applesOf(5), true, false},
-        {applesOf(5), applesOf(5), false, false},
-        {applesOf(1), empty, true, false},
-        {timeOf(0, 0, 1), empty, false, false},
-        {timeOf(0, 20, 0), empty, false, false},
+        {TimeOf(0, 10, 0), TimeOf(0, 20, 0), true, false},
+        {TimeOf(0, 12, 34), TimeOf(0, 12, 35), true, false},
+        {TimeOf(0, 59, 99), TimeOf(1, 0, 0), true, false},
+        {TimeOf(0, 59, 0), TimeOf(1, 0, 99), true, false},
+        {TimeOf(0, 15, 0), TimeOf(0, 15, 0), false, false},
+        {TimeOf(0, 15, 0, 3), TimeOf(0, 15, 0), false, false},
+        {TimeOf(0, 0, 1), ApplesOf(1), true, false},
+        {TimeOf(99, 59, 99), ApplesOf(50), true, false},
+        {ApplesOf(7), ApplesOf(5), true, false},
+        {ApplesOf(5), ApplesOf(5), false, false},
+        {ApplesOf(1), empty, true, false},
+        {TimeOf(0, 0, 1), empty, false, false},
+        {TimeOf(0, 20, 0), empty, false, false},
         {empty, empty, false, false},
         // Fields compare unsigned and one by one: hundredths never carry into seconds.
-        {timeOf(0, 0, 4294967295u), timeOf(0, 1, 0), true, false},
-        {applesOf(4294967295u), applesOf(1), true, false},
+        {TimeOf(0, 0, 4294967295u), TimeOf(0, 1, 0), true, false},
+        {ApplesOf(4294967295u), ApplesOf(1), true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.a) + " vs " + ::testing::PrintToString(c.b));
@@ -55,8 +55,8 @@ TEST(RunResultOrder, TellingPairsInBothDirections) {
 TEST(RunResultOrder, WindowTestIncludesBoundsAndTheEmptyResultButNoAppleCount) {
     const RunResult lo = RunResult::fromText("10:00");
     const RunResult hi = RunResult::fromText("20:00");
-    ASSERT_EQ(lo, timeOf(0, 10, 0));
-    ASSERT_EQ(hi, timeOf(0, 20, 0));
+    ASSERT_EQ(lo, TimeOf(0, 10, 0));
+    ASSERT_EQ(hi, TimeOf(0, 20, 0));
     EXPECT_TRUE(RunResult::lessThan(lo, hi));
     EXPECT_FALSE(RunResult::lessThan(hi, lo));
 
@@ -65,14 +65,14 @@ TEST(RunResultOrder, WindowTestIncludesBoundsAndTheEmptyResultButNoAppleCount) {
     };
     EXPECT_TRUE(inWindow(lo));
     EXPECT_TRUE(inWindow(hi));
-    EXPECT_TRUE(inWindow(timeOf(0, 15, 0)));
+    EXPECT_TRUE(inWindow(TimeOf(0, 15, 0)));
     EXPECT_TRUE(inWindow(RunResult{}));
-    EXPECT_FALSE(inWindow(timeOf(0, 9, 99)));
-    EXPECT_FALSE(inWindow(timeOf(0, 20, 1)));
-    EXPECT_FALSE(inWindow(timeOf(1, 15, 0)));
-    EXPECT_FALSE(RunResult::lessThan(applesOf(7), lo));
-    EXPECT_TRUE(RunResult::lessThan(hi, applesOf(7)));
-    EXPECT_FALSE(inWindow(applesOf(7)));
+    EXPECT_FALSE(inWindow(TimeOf(0, 9, 99)));
+    EXPECT_FALSE(inWindow(TimeOf(0, 20, 1)));
+    EXPECT_FALSE(inWindow(TimeOf(1, 15, 0)));
+    EXPECT_FALSE(RunResult::lessThan(ApplesOf(7), lo));
+    EXPECT_TRUE(RunResult::lessThan(hi, ApplesOf(7)));
+    EXPECT_FALSE(inWindow(ApplesOf(7)));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace zelvan {
 
-inline RunResult timeOf(std::uint32_t minutes, std::uint32_t seconds, std::uint32_t hundredths,
+inline RunResult TimeOf(std::uint32_t minutes, std::uint32_t seconds, std::uint32_t hundredths,
                         std::uint32_t apples = 0) {
     RunResult value;
     value.minutes = minutes;
@@ -17,8 +17,8 @@ inline RunResult timeOf(std::uint32_t minutes, std::uint32_t seconds, std::uint3
     return value;
 }
 
-inline RunResult applesOf(std::uint32_t apples) {
-    return timeOf(0, 0, 0, apples);
+inline RunResult ApplesOf(std::uint32_t apples) {
+    return TimeOf(0, 0, 0, apples);
 }
 
 // Lets GoogleTest print a value in failure messages.

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/byte_source.h"
 #include "recording/recording_stream.h"
+#include "tests/support/holed_memory_source.h"
 #include "tests/support/zero_runs.h"
 
 namespace zelvan::testing {

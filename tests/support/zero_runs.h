@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/byte_source.h"
+#include "tests/support/holed_memory_source.h"
 
 namespace zelvan::testing {
 

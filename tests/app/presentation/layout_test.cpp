@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/presentation/form_design.h"
 
@@ -14,6 +17,14 @@ void PrintTo(const Rect& r, std::ostream* out) {
 }
 
 namespace {
+
+const ControlDesign& DesignOf(const FormDesign& form, std::string_view name) {
+    const auto found = std::ranges::find(form.controls, name, &ControlDesign::name);
+    if (found == form.controls.end()) {
+        throw std::logic_error("no control " + std::string(name) + " in " + std::string(form.name));
+    }
+    return *found;
+}
 
 TEST(LayoutTest, Form1ControlsFollowTheirAnchorsWhenTheWindowIsResized) {
     const FormDesign& form = Form1Design();
@@ -31,14 +42,14 @@ TEST(LayoutTest, Form1ControlsFollowTheirAnchorsWhenTheWindowIsResized) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.client.width) + "x" + std::to_string(c.client.height));
         const auto place = [&](const char* name) {
-            const ControlDesign& d = form.control(name);
+            const ControlDesign& d = DesignOf(form, name);
             return Anchored(d.bounds, d.anchors, form.client, c.client);
         };
         EXPECT_EQ(place("Edit1"), c.edit);
         EXPECT_EQ(place("Button1"), c.select);
         EXPECT_EQ(place("Button2"), c.analyze);
         for (const char* label : {"Label1", "Label2", "Label3", "Label4"}) {
-            EXPECT_EQ(place(label), form.control(label).bounds) << label;
+            EXPECT_EQ(place(label), DesignOf(form, label).bounds) << label;
         }
     }
 }

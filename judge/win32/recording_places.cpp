@@ -4,11 +4,11 @@
 
 #include <system_error>
 
-#include "judge/windows/extended_path.h"
+#include "judge/win32/extended_path.h"
 
 namespace zelvan {
 
-namespace windows {
+namespace win32 {
 
 std::optional<std::wstring> ExtendedPath(const std::wstring& path) {
     const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -30,7 +30,7 @@ std::optional<std::wstring> ExtendedPath(const std::wstring& path) {
     return L"\\\\?\\" + full;
 }
 
-}  // namespace windows
+}  // namespace win32
 
 struct RecordingPlaces::State {};
 
@@ -42,7 +42,7 @@ std::optional<std::u16string> RecordingPlaces::enter(const JudgeInput& input, st
     if (!input.wholePathTooLong) {
         return PathText(input.path, codePage_);
     }
-    const std::optional<std::wstring> extended = windows::ExtendedPath(input.path);
+    const std::optional<std::wstring> extended = win32::ExtendedPath(input.path);
     if (!extended) {
         reason = "cannot reach it: " +
                  std::system_category().message(static_cast<int>(::GetLastError()));

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/code_page.h"
-#include "platform/windows/windows_code_page.h"
+#include "platform/win32/windows_code_page.h"
 
 namespace zelvan {
 

@@ -1,8 +1,8 @@
-#include "platform/windows/file_checks.h"
+#include "platform/win32/file_checks.h"
 
 #include <string_view>
 
-namespace zelvan::windows {
+namespace zelvan::win32 {
 namespace {
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
@@ -63,4 +63,4 @@ bool IsRegularFile(HANDLE handle) {
            !IsFolderOrDevice(info.dwFileAttributes);
 }
 
-}  // namespace zelvan::windows
+}  // namespace zelvan::win32

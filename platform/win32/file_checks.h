@@ -5,7 +5,7 @@
 #include <string>
 
 // Checks shared by the existence test and the opener, so that both refuse the same entries.
-namespace zelvan::windows {
+namespace zelvan::win32 {
 
 // True for a path that reaches devices rather than files: everything whose full form lies in the
 // "\\.\" namespace (this is where reserved names such as NUL, CON or COM1 end up, in whatever
@@ -20,4 +20,4 @@ bool IsFolderOrDevice(DWORD attributes);
 // True when an open handle is a regular file on a disk, whatever links led to it.
 bool IsRegularFile(HANDLE handle);
 
-}  // namespace zelvan::windows
+}  // namespace zelvan::win32

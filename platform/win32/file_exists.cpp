@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/system_path.h"
-#include "platform/windows/file_checks.h"
+#include "platform/win32/file_checks.h"
+#include "platform/win32/handles.h"
 
 namespace zelvan {
 namespace {
@@ -15,15 +16,10 @@ namespace {
 // (no sharing conflict, no effect on the file) and look at what the handle reaches. A dangling
 // link cannot be opened.
 bool LinkLeadsToRegularFile(const std::wstring& path) {
-    const HANDLE handle =
+    const win32::UniqueHandle target = win32::OwnHandle(
         ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const bool regular = windows::IsRegularFile(handle);
-    ::CloseHandle(handle);
-    return regular;
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return target && win32::IsRegularFile(target.get());
 }
 
 // When the attributes cannot be read (a locked file, a folder that may be listed but not
@@ -36,19 +32,15 @@ bool FoundInFolderListing(const std::wstring& path) {
         return false;
     }
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    ::FindClose(search);
-    return !windows::IsFolderOrDevice(found.dwFileAttributes);
+    const win32::UniqueSearch search = win32::OwnSearch(::FindFirstFileW(path.c_str(), &found));
+    return search && !win32::IsFolderOrDevice(found.dwFileAttributes);
 }
 
 }  // namespace
 
 bool FileExists(std::u16string_view path) {
     const std::optional<SystemPath> wide = ToSystemPath(path);
-    if (!wide || wide->empty() || windows::ReachesDevice(*wide)) {
+    if (!wide || wide->empty() || win32::ReachesDevice(*wide)) {
         return false;
     }
     const DWORD attributes = ::GetFileAttributesW(wide->c_str());
@@ -60,7 +52,7 @@ bool FileExists(std::u16string_view path) {
         }
         return FoundInFolderListing(*wide);
     }
-    if (windows::IsFolderOrDevice(attributes)) {
+    if (win32::IsFolderOrDevice(attributes)) {
         return false;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {

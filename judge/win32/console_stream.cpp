@@ -1,10 +1,10 @@
-#include "judge/windows/console_stream.h"
+#include "judge/win32/console_stream.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-namespace zelvan::windows {
+namespace zelvan::win32 {
 namespace {
 
 // Large console writes have failed on some systems; smaller ones cost nothing visible.
@@ -63,4 +63,4 @@ StandardStream::StandardStream(DWORD handleId, std::ostream& bytes) : bytes_(byt
     console_ = std::make_unique<std::ostream>(buffer_.get());
 }
 
-}  // namespace zelvan::windows
+}  // namespace zelvan::win32

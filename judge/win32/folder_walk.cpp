@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "judge/windows/extended_path.h"
-#include "platform/windows/file_checks.h"
+#include "judge/win32/extended_path.h"
+#include "platform/win32/file_checks.h"
+#include "platform/win32/handles.h"
 
 namespace zelvan {
 namespace {
@@ -31,30 +32,12 @@ bool IsMissing(DWORD error) {
            error == ERROR_INVALID_NAME;
 }
 
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (valid()) {
-            ::CloseHandle(handle_);
-        }
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
-
 // Opens an entry to ask about it, links followed, without asking for its data: no sharing
 // conflict and no effect on a file.
-Handle OpenToAsk(const std::wstring& systemPath, DWORD access = 0) {
-    return Handle(::CreateFileW(systemPath.c_str(), access,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+win32::UniqueHandle OpenToAsk(const std::wstring& systemPath, DWORD access = 0) {
+    return win32::OwnHandle(::CreateFileW(
+        systemPath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 struct EntryInfo {
@@ -62,7 +45,7 @@ struct EntryInfo {
     FileIdentity identity{};
 };
 
-std::optional<EntryInfo> Ask(const Handle& handle) {
+std::optional<EntryInfo> Ask(const win32::UniqueHandle& handle) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileInformationByHandle(handle.get(), &info) == 0) {
         return std::nullopt;
@@ -123,7 +106,7 @@ class Walk {
         : options_(options), visitor_(visitor), listing_(kListingBufferSize / 8) {}
 
     void run(const NativePath& root) {
-        const std::optional<std::wstring> systemPath = windows::ExtendedPath(root);
+        const std::optional<std::wstring> systemPath = win32::ExtendedPath(root);
         if (!systemPath) {
             visitor_.problem(root, "cannot read folder: " + Reason(::GetLastError()));
             return;
@@ -151,8 +134,8 @@ class Walk {
     }
 
     void push(NativePath path, std::wstring systemPath) {
-        const Handle folder = OpenToAsk(systemPath, FILE_LIST_DIRECTORY);
-        if (!folder.valid()) {
+        const win32::UniqueHandle folder = OpenToAsk(systemPath, FILE_LIST_DIRECTORY);
+        if (!folder) {
             const DWORD error = ::GetLastError();
             // Gone since it was listed: nothing of the tree is left out.
             if (!stack_.empty() && IsMissing(error)) {
@@ -208,8 +191,8 @@ class Walk {
 
     // Lists the folder into `entries`, examining each entry as far as its name and attributes
     // leave open. Returns ERROR_SUCCESS, or the error that ended the listing.
-    DWORD list(const Handle& folder, const std::wstring& systemPath, std::uint64_t volume,
-               std::vector<Entry>& entries) {
+    DWORD list(const win32::UniqueHandle& folder, const std::wstring& systemPath,
+               std::uint64_t volume, std::vector<Entry>& entries) {
         const auto size = static_cast<DWORD>(listing_.size() * sizeof(listing_[0]));
         for (;;) {
             if (::GetFileInformationByHandleEx(folder.get(), FileIdBothDirectoryInfo,
@@ -257,9 +240,9 @@ class Walk {
 
     // A link, followed: what it leads to counts as itself.
     void follow(const std::wstring& systemPath, std::wstring name, std::vector<Entry>& entries) {
-        const Handle target = OpenToAsk(systemPath);
+        const win32::UniqueHandle target = OpenToAsk(systemPath);
         std::optional<EntryInfo> info;
-        if (target.valid()) {
+        if (target) {
             info = Ask(target);
         }
         if (!info) {
@@ -303,11 +286,11 @@ PathStatus ExaminePath(const NativePath& path) {
     }
     PathStatus status{PathKind::other, {}, {}};
     // A device is not opened, not even to ask about it: that can have effects of its own.
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0 || windows::ReachesDevice(path)) {
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0 || win32::ReachesDevice(path)) {
         return status;
     }
-    const Handle entry = OpenToAsk(path);
-    if (const std::optional<EntryInfo> info = entry.valid() ? Ask(entry) : std::nullopt) {
+    const win32::UniqueHandle entry = OpenToAsk(path);
+    if (const std::optional<EntryInfo> info = entry ? Ask(entry) : std::nullopt) {
         status.identity = info->identity;
         status.kind =
             (info->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::other;

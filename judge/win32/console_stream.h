@@ -9,7 +9,7 @@
 
 #include "judge/console_text.h"
 
-namespace zelvan::windows {
+namespace zelvan::win32 {
 
 // Writes the command's UTF-8 to a console window as UTF-16: the console then shows the
 // characters whatever its code page, and its code page is left as it was. Unbuffered: each
@@ -44,4 +44,4 @@ class StandardStream {
     std::unique_ptr<std::ostream> console_;
 };
 
-}  // namespace zelvan::windows
+}  // namespace zelvan::win32

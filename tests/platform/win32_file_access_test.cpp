@@ -9,7 +9,8 @@
 #include "platform/byte_source.h"
 #include "platform/file_exists.h"
 #include "platform/read_only_file.h"
-#include "platform/windows/windows_code_page.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/windows_code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -48,10 +49,10 @@ TEST(WindowsFileAccessTest, ExistenceAndOpeningRefuseDevicesAndNamespaces) {
 TEST(WindowsFileAccessTest, ReadsAndSkipsAlongsideAWriter) {
     TempDir dir;
     const auto file = dir.write("run.rec", std::vector<unsigned char>(100, 'x'));
-    const HANDLE writer =
+    const win32::UniqueHandle writer = win32::OwnHandle(
         ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(writer, nullptr);
     auto reader = ReadOnlyFile::open(file.u16string());
     ASSERT_NE(reader, nullptr);
     std::array<std::byte, 10> buffer{};
@@ -59,7 +60,6 @@ TEST(WindowsFileAccessTest, ReadsAndSkipsAlongsideAWriter) {
     EXPECT_EQ(reader->skip(80), 80u);
     EXPECT_EQ(reader->skip(0xFFFFFFFFull), 10u);
     EXPECT_EQ(reader->read(buffer), 0u);
-    ::CloseHandle(writer);
 }
 
 TEST(WindowsCodePageTest, ConvertsThroughTheGivenCodePage) {

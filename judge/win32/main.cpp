@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "judge/judge_command.h"
-#include "judge/windows/console_stream.h"
+#include "judge/win32/console_stream.h"
 #include "platform/lossless_utf8.h"
 
 // The arguments as the system holds them, UTF-16: through main() they would arrive in the ANSI
@@ -32,8 +32,8 @@ int wmain(int argc, wchar_t** argv) {
         pointers.push_back(argument.c_str());
     }
 
-    zelvan::windows::StandardStream out(STD_OUTPUT_HANDLE, std::cout);
-    zelvan::windows::StandardStream err(STD_ERROR_HANDLE, std::cerr);
+    zelvan::win32::StandardStream out(STD_OUTPUT_HANDLE, std::cout);
+    zelvan::win32::StandardStream err(STD_ERROR_HANDLE, std::cerr);
     // A process has one console at most: when both streams are consoles, they are the same.
     const zelvan::JudgeTerminal terminal{err.isConsole(), err.isConsole() && out.isConsole()};
     return zelvan::RunJudge(argc, pointers.data(), out.stream(), err.stream(), terminal);

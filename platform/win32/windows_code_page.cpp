@@ -1,4 +1,4 @@
-#include "platform/windows/windows_code_page.h"
+#include "platform/win32/windows_code_page.h"
 
 #include <windows.h>
 

@@ -2,23 +2,17 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "platform/code_page.h"
+#include "platform/win32/handles.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan::testing {
 namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
-
-Handle Owned(HANDLE handle) {
-    return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
+using win32::OwnHandle;
+using win32::UniqueHandle;
 
 std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,15 +69,15 @@ std::wstring QuotedArgument(const std::wstring& argument) {
     return quoted;
 }
 
-Handle InheritableFile(const std::wstring& path, DWORD access, DWORD disposition) {
+UniqueHandle InheritableFile(const std::wstring& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return Owned(::CreateFileW(path.c_str(), access,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return OwnHandle(::CreateFileW(path.c_str(), access,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                                   disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // The writing end of a pipe whose reading end is already gone: every write fails.
-Handle PipeThatNobodyReads() {
+UniqueHandle PipeThatNobodyReads() {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE reading = nullptr;
     HANDLE writing = nullptr;
@@ -91,7 +85,7 @@ Handle PipeThatNobodyReads() {
         return nullptr;
     }
     ::CloseHandle(reading);
-    return Owned(writing);
+    return OwnHandle(writing);
 }
 
 }  // namespace
@@ -103,11 +97,11 @@ ChildResult RunProgram(const ChildCommand& command) {
     const std::filesystem::path errPath = capture.path() / "err";
 
     ChildResult result;
-    const Handle in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    const Handle out = command.output == ChildOutput::failing
-                           ? PipeThatNobodyReads()
-                           : InheritableFile(outPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
-    const Handle err = InheritableFile(errPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
+    const UniqueHandle in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const UniqueHandle out = command.output == ChildOutput::failing
+                                 ? PipeThatNobodyReads()
+                                 : InheritableFile(outPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
+    const UniqueHandle err = InheritableFile(errPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     if (!in || !out || !err) {
         return result;
     }
@@ -131,8 +125,8 @@ ChildResult RunProgram(const ChildCommand& command) {
                           folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
         return result;
     }
-    const Handle process(started.hProcess);
-    const Handle thread(started.hThread);
+    const UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
     DWORD exitCode = 0;
     if (::WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
         !::GetExitCodeProcess(process.get(), &exitCode)) {

@@ -9,7 +9,8 @@
 #include <type_traits>
 
 #include "platform/system_path.h"
-#include "platform/windows/file_checks.h"
+#include "platform/win32/file_checks.h"
+#include "platform/win32/handles.h"
 
 namespace zelvan {
 namespace {
@@ -19,34 +20,39 @@ static_assert(std::is_same_v<HANDLE, void*>, "the header keeps the handle as voi
 // Very large single reads fail on some network file systems; the loop makes up the rest.
 constexpr std::size_t kLargestRead = std::size_t{1} << 24;
 
+// Other programs may go on writing, renaming or deleting the file while it is read.
+win32::UniqueHandle OpenForReading(const std::wstring& path) {
+    return win32::OwnHandle(::CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 }  // namespace
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
     const std::optional<SystemPath> path = ToSystemPath(text);
-    if (!path || path->empty() || windows::ReachesDevice(*path)) {
+    if (!path || path->empty() || win32::ReachesDevice(*path)) {
         return nullptr;
     }
     // Look before opening: opening some devices has effects of its own.
     const DWORD attributes = ::GetFileAttributesW(path->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || windows::IsFolderOrDevice(attributes)) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || win32::IsFolderOrDevice(attributes)) {
         return nullptr;
     }
-    // Other programs may go on writing, renaming or deleting the file while it is read.
-    const HANDLE handle = ::CreateFileW(path->c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    win32::UniqueHandle handle = OpenForReading(*path);
+    if (!handle) {
         return nullptr;
     }
     // The entry may have been swapped, or a link may lead elsewhere than its attributes said.
     LARGE_INTEGER size{};
-    if (!windows::IsRegularFile(handle) || ::GetFileSizeEx(handle, &size) == 0 ||
+    if (!win32::IsRegularFile(handle.get()) || ::GetFileSizeEx(handle.get(), &size) == 0 ||
         size.QuadPart < 0) {
-        ::CloseHandle(handle);
         return nullptr;
     }
+    // The memory is allocated before the handle is released to the file, so a failed
+    // allocation still closes it.
     return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
-        new ReadOnlyFile(handle, static_cast<std::uint64_t>(size.QuadPart)));
+        new ReadOnlyFile(handle.release(), static_cast<std::uint64_t>(size.QuadPart)));
 }
 
 std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
@@ -54,18 +60,14 @@ std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
     if (!path || path->empty()) {
         return "the name names no file";
     }
-    if (windows::ReachesDevice(*path)) {
+    if (win32::ReachesDevice(*path)) {
         return "not a regular file";
     }
-    const HANDLE handle = ::CreateFileW(path->c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    const win32::UniqueHandle handle = OpenForReading(*path);
+    if (!handle) {
         return std::system_category().message(static_cast<int>(::GetLastError()));
     }
-    const bool regular = windows::IsRegularFile(handle);
-    ::CloseHandle(handle);
-    return regular ? std::string() : "not a regular file";
+    return win32::IsRegularFile(handle.get()) ? std::string() : "not a regular file";
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
