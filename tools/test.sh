@@ -67,7 +67,7 @@ run_tidy() {
     cmake --build --preset dev
     root=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
     if ! run-clang-tidy -quiet -j "$(nproc)" -p build/dev "^$root/(?!build/)" >"$log" 2>&1; then
-        grep -v -e '^clang-tidy' -e '^[0-9]* warnings\? generated\.$' "$log" >&2 || true
+        grep -v -e 'clang-tidy[-0-9]* --use-color' -e ' generated\.$' "$log" >&2 || true
         echo "clang-tidy found the faults above; all it said is in $log" >&2
         return 1
     fi
