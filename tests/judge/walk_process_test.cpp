@@ -204,7 +204,6 @@ TEST(WalkProcessTest, WhatCannotBeExaminedOrEnteredIsReported) {
               "zelvan-judge: runs/locked: cannot read folder: Permission denied\n");
     EXPECT_EQ(result.out, kTsvHeader + ScoredRow("runs/open/good.rec"));
 }
-#endif
 
 // A recording that is there but cannot be read gets the lines the window shows for it, which
 // are no verdict on the run: it is reported too, found by the walk or named alike.
@@ -236,6 +235,7 @@ TEST(WalkProcessTest, RecordingThatCannotBeReadIsReportedBesideItsRecord) {
     EXPECT_EQ(result.out, kTsvHeader + ScoredRow("runs/good.rec") + "runs/locked.rec" + unread +
                               "named.rec" + unread);
 }
+#endif
 
 // Inside a walked folder links are passed by, as file-finding tools do, so that a tree cannot
 // lead the batch to files outside it; -L follows them, and a loop of links ends. A link named
