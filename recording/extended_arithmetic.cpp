@@ -124,11 +124,12 @@ double RoundToDouble(Extended value, bool negative) {
     if (kept < (std::uint64_t{1} << 52)) {  // subnormal: quantum is the smallest one
         return std::bit_cast<double>(sign | kept);
     }
-    const auto biased = static_cast<std::uint64_t>(quantum + 1075);
+    const int biased = quantum + 1075;
     if (biased >= 0x7FF) {
         return std::bit_cast<double>(sign | kDoubleInfinityBits);
     }
-    return std::bit_cast<double>(sign | (biased << 52) | (kept & kDoubleFractionMask));
+    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
+                                 (kept & kDoubleFractionMask));
 }
 
 // The magnitude's integer part when it lies below 2^63; nothing when it does not.

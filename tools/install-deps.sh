@@ -29,8 +29,8 @@ for task in "$@"; do
         --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
         --release) packages+=(lintian) ;;
         --test)
-            packages+=("${window[@]}" "${judge[@]}" clang clang-format libclang-rt-dev libgtest-dev
-                       libgmock-dev libbenchmark-dev git
+            packages+=("${window[@]}" "${judge[@]}" clang clang-format clang-tidy libclang-rt-dev
+                       libgtest-dev libgmock-dev libbenchmark-dev git
                        desktop-file-utils appstream shared-mime-info groff-base)
             # The cross builds: their compilers, Wine and qemu to run what they build, and the
             # GoogleTest sources that they compile for themselves.

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: in a plain debug build; under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where the fuzz targets also run for a while; and in the cross
-# builds for Windows x86-64 (under Wine), aarch64 (under qemu-aarch64) and 32-bit x86. Then
-# `release`: the release is made twice and must come out the same, and its Debian package must
-# pass lintian (tools/check-release.sh).
+# Builds everything and runs every test: in a plain debug build, whose sources clang-tidy then
+# checks (`tidy`); under AddressSanitizer and UndefinedBehaviorSanitizer, where the fuzz targets
+# also run for a while; and in the cross builds for Windows x86-64 (under Wine), aarch64 (under
+# qemu-aarch64) and 32-bit x86. Then `release`: the release is made twice and must come out the
+# same, and its Debian package must pass lintian (tools/check-release.sh).
 #
 #   bash tools/test.sh                  every build
 #   bash tools/test.sh dev windows      only these presets
+#   bash tools/test.sh tidy             only clang-tidy (it builds dev first)
 #   bash tools/test.sh release          only the release check
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
 if [[ ${#presets[@]} -eq 0 ]]; then
-    presets=(dev asan windows aarch64 x86 release)
+    presets=(dev tidy asan windows aarch64 x86 release)
 fi
 
 bash tools/install-deps.sh --test
@@ -57,10 +58,29 @@ test_windows() {
         xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows -R '^WindowTest\.'
 }
 
+# clang-tidy over the dev build's own translation units: what is generated into build/ (moc,
+# resources) is not ours to fix. It needs that build, since uic's headers are included. Its
+# long per-file chatter is shown only when it finds something.
+run_tidy() {
+    local log=build/dev/clang-tidy.log root
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev
+    root=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+    if ! run-clang-tidy -quiet -j "$(nproc)" -p build/dev "^$root/(?!build/)" >"$log" 2>&1; then
+        grep -v -e 'clang-tidy[-0-9]* --use-color' -e ' generated\.$' "$log" >&2 || true
+        echo "clang-tidy found the faults above; all it said is in $log" >&2
+        return 1
+    fi
+}
+
 for preset in "${presets[@]}"; do
     echo "== $preset"
     if [[ "$preset" == release ]]; then
         bash tools/check-release.sh
+        continue
+    fi
+    if [[ "$preset" == tidy ]]; then
+        run_tidy
         continue
     fi
     cmake --preset "$preset" >/dev/null

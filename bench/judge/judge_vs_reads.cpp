@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What cat reads at a time.
-constexpr std::size_t kReadSize = 128 * 1024;
+constexpr std::size_t kReadSize = std::size_t{128} * 1024;
 
 int ReadThreeTimes(const char* folder) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
@@ -96,6 +96,7 @@ struct Cost {
 // Runs a program to its end, its output thrown away.
 Cost Run(std::vector<std::string> argv) {
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (std::string& word : argv) {
         pointers.push_back(word.data());
     }

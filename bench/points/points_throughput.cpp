@@ -34,11 +34,11 @@ namespace {
 using zelvan::bench::BestTime;
 using zelvan::bench::PlainRead;
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 constexpr std::size_t kReadSize = zelvan::bench::kPlainReadSize;
 // The scorer's own read size (16 blocks times 1024). Plain read() in reads of this size is shown
 // too: part of the scorer's lead over the 256 KiB reads is just its fewer system calls.
-constexpr std::size_t kScorerReadSize = 30 * 16 * 1024;
+constexpr std::size_t kScorerReadSize = std::size_t{30} * 16 * 1024;
 
 // How the first byte of every 30-byte block is chosen; the other bytes are random.
 enum class FirstBytes {
@@ -81,14 +81,19 @@ unsigned char CountingByte(std::uint64_t block) {
     return inPeriod == 200 ? 99 : (inPeriod % 2 == 0 ? 99 : 97);
 }
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 void WriteFile(const std::filesystem::path& path, std::size_t size, FirstBytes kind) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
+    const std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
+    if (!out) {
         std::perror("create");
         std::exit(1);
     }
     std::mt19937_64 rng(20240601);
-    std::vector<unsigned char> chunk(30 * 65536);  // whole blocks, so block k starts at 30k
+    std::vector<unsigned char> chunk(std::size_t{30} *
+                                     65536);  // whole blocks, so block k starts at 30k
     std::uint64_t block = 0;
     for (std::size_t written = 0; written < size;) {
         for (std::size_t i = 0; i < chunk.size(); i += 8) {
@@ -103,13 +108,12 @@ void WriteFile(const std::filesystem::path& path, std::size_t size, FirstBytes k
             }
         }
         const std::size_t n = std::min(chunk.size(), size - written);
-        if (std::fwrite(chunk.data(), 1, n, out) != n) {
+        if (std::fwrite(chunk.data(), 1, n, out.get()) != n) {
             std::perror("write");
             std::exit(1);
         }
         written += n;
     }
-    std::fclose(out);
 }
 
 std::u16string Score(const std::filesystem::path& path) {
@@ -149,8 +153,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     const auto file = dir / ("zelvan-points-bench-" + std::to_string(::getpid()) + ".rec");
     const auto empty = dir / ("zelvan-points-bench-" + std::to_string(::getpid()) + "-empty.rec");
-    std::FILE* emptyFile = std::fopen(empty.c_str(), "wb");
-    std::fclose(emptyFile);
+    WriteFile(empty, 0, FirstBytes::Random);
 
     std::printf("file: %zu MiB in %s; reads of %zu KiB; best of 5 runs in CPU time\n", sizeMiB,
                 dir.c_str(), kReadSize / 1024);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -37,7 +38,7 @@ namespace {
 using zelvan::bench::BestTime;
 using zelvan::bench::PlainRead;
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 constexpr std::size_t kReadSize = zelvan::bench::kPlainReadSize;
 constexpr std::size_t kHeaderAndCount = 40;  // a header with no frames, then eventCount
 
@@ -120,17 +121,21 @@ TimeAndType EventFor(Events kind, std::uint64_t index, std::uint64_t random) {
     return {};
 }
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kind) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
+    const std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
+    if (!out) {
         std::perror("create");
         std::exit(1);
     }
     const auto eventCount = static_cast<std::uint32_t>((size - kHeaderAndCount) / 16);
     const std::vector<unsigned char> header = HeaderBytes(eventCount);
-    std::fwrite(header.data(), 1, header.size(), out);
+    std::fwrite(header.data(), 1, header.size(), out.get());
     std::mt19937_64 rng(20240601);
-    std::vector<unsigned char> chunk(16 * 65536);
+    std::vector<unsigned char> chunk(std::size_t{16} * 65536);
     for (std::uint64_t written = 0; written < std::uint64_t{eventCount} * 16;) {
         for (std::size_t at = 0; at < chunk.size(); at += 16) {
             const std::uint64_t random = rng();
@@ -142,13 +147,12 @@ void WriteEvents(const std::filesystem::path& path, std::size_t size, Events kin
         }
         const auto n = static_cast<std::size_t>(
             std::min<std::uint64_t>(chunk.size(), std::uint64_t{eventCount} * 16 - written));
-        if (std::fwrite(chunk.data(), 1, n, out) != n) {
+        if (std::fwrite(chunk.data(), 1, n, out.get()) != n) {
             std::perror("write");
             std::exit(1);
         }
         written += n;
     }
-    std::fclose(out);
 }
 
 double WallSeconds(const std::function<void()>& work) {
@@ -204,7 +208,8 @@ void SparseCase(const std::filesystem::path& folder, std::uint64_t sizeGiB) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A file that cannot be written or removed ends the run with what the library said.
+int main(int argc, char** argv) try {
     const std::size_t sizeMiB = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1024;
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
@@ -231,4 +236,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(file);
     SparseCase(sparseDir, sparseGiB);
     return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "event_scan_throughput: %s\n", error.what());
+    return 1;
 }

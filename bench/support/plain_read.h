@@ -16,7 +16,7 @@
 
 namespace zelvan::bench {
 
-constexpr std::size_t kPlainReadSize = 256 * 1024;
+constexpr std::size_t kPlainReadSize = std::size_t{256} * 1024;
 
 // The buffer starts on a cache line, as the readers' do: a copy into one that starts 16 bytes
 // past it (a plain heap allocation of this size) is about a fifth slower, which would flatter

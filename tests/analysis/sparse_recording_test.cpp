@@ -22,7 +22,7 @@ using testing::RecordingBuilder;
 using testing::TempDir;
 using testing::Utf16Path;
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1024} * 1024;
 
 std::vector<std::byte> Bytes(const RecordingBuilder& file) {
     return file.bytes();

@@ -252,7 +252,7 @@ TEST(CollectRecordings, NamesTheAnalysisCannotTakeAreReportedNotDropped) {
     temp.write("cup/fine.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     const std::string odd = "run\xED\xA0\x80.rec";
     std::error_code error;
-    std::ofstream(std::filesystem::path(temp.utf8Path() + "/cup") / PathFromBytes(odd));
+    std::ofstream(std::filesystem::path(temp.utf8Path() + "/cup") / PathFromBytes(odd)).close();
     const bool made = std::filesystem::exists(
         std::filesystem::path(temp.utf8Path() + "/cup") / PathFromBytes(odd), error);
     const std::string cup = temp.utf8Path() + Native("/cup");

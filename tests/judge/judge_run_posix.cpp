@@ -63,6 +63,7 @@ int WaitReading(pid_t child, std::vector<Terminal*> terminals) {
     int status = 0;
     for (;;) {
         std::vector<pollfd> polls;
+        polls.reserve(terminals.size());
         for (const Terminal* terminal : terminals) {
             polls.push_back({terminal->controller, POLLIN, 0});
         }
@@ -154,6 +155,7 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
     std::vector<std::string> argv = ProgramWords();
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> argvPointers;
+    argvPointers.reserve(argv.size() + 1);
     for (std::string& argument : argv) {
         argvPointers.push_back(argument.data());
     }

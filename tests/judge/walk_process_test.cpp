@@ -349,7 +349,7 @@ TEST_F(PathListTest, ListAndCommandLineAreOneBatch) {
         {"lines, an empty one passed by, the last without its end",
          {},
          Native("cup/alice/run.rec\n\ncup/bob\ncup/dave")},
-        {"NUL bytes", {"-0"}, Native(std::string("cup/alice/run.rec\0cup/bob\0cup/dave\0", 36))},
+        {"NUL bytes", {"-0"}, Native(std::string("cup/alice/run.rec\0cup/bob\0cup/dave\0", 35))},
         {"NUL bytes, long option",
          {"--null"},
          Native(std::string("cup/alice/run.rec\0\0cup/bob\0cup/dave", 35))},

@@ -31,6 +31,7 @@ ChildResult RunProgram(const ChildCommand& command) {
     argv.push_back(command.program.string());
     argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
     std::vector<char*> argvPointers;
+    argvPointers.reserve(argv.size() + 1);
     for (std::string& argument : argv) {
         argvPointers.push_back(argument.data());
     }

@@ -17,7 +17,7 @@ std::filesystem::path MakeFreshFolder(const std::string& prefix) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[20];
         std::snprintf(suffix, sizeof suffix, "%08x%08x", entropy(), entropy());
-        const std::filesystem::path folder = base / (prefix + suffix);
+        std::filesystem::path folder = base / (prefix + suffix);
         if (std::filesystem::create_directory(folder)) {
             std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::replace);
@@ -53,7 +53,7 @@ std::string TempDir::utf8Path() const {
 
 std::filesystem::path TempDir::write(const std::string& name,
                                      std::span<const std::byte> bytes) const {
-    const std::filesystem::path file = path_ / Utf8Path(name);
+    std::filesystem::path file = path_ / Utf8Path(name);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -83,6 +83,7 @@ std::vector<QString> TabStops(const FormDesign& design) {
         return a->tabOrder < b->tabOrder;
     });
     std::vector<QString> names;
+    names.reserve(stops.size());
     for (const ControlDesign* c : stops) {
         names.push_back(QtName(c->name));
     }
