@@ -153,6 +153,17 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
     const bool dropPrivileges = run.unprivileged && ::geteuid() == 0;
 
     std::vector<std::string> argv = ProgramWords();
+    if (dropPrivileges) {
+        // The build may lie where the other user cannot reach it (a checkout under /root):
+        // that user runs a copy from the folder it can read.
+        const std::filesystem::path copy = capture.path() / "zelvan-judge";
+        std::filesystem::copy_file(argv.back(), copy);
+        std::filesystem::permissions(
+            copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
+        argv.back() = copy.string();
+    }
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> argvPointers;
     argvPointers.reserve(argv.size() + 1);
