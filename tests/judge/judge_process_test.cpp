@@ -236,6 +236,21 @@ TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
               "-x.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
 }
 
+// A path that starts with "/" is a path, also on Windows, where it is rooted on the current
+// drive and the parser's Windows-style options would take it for one.
+TEST_F(JudgeProcessTest, PathStartingWithASlashIsAPath) {
+    std::string rooted = temp_.utf8Path() + "/runs/good.rec";
+#ifdef _WIN32
+    rooted = rooted.substr(rooted.find(':') + 1);
+    std::replace(rooted.begin(), rooted.end(), '\\', '/');
+#endif
+    ASSERT_EQ(rooted.front(), '/');
+    const ProcessResult result = judge({"--format", "tsv", rooted});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n" + rooted +
+                              "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+}
+
 // A file name that would clear a terminal's screen and turn on bold, and how the output shows it.
 // Windows names hold no C0 control (ESC), so there the same is done by C1's CSI alone.
 #ifdef _WIN32
