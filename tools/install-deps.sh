@@ -3,13 +3,13 @@
 # machine that has them all pays one dpkg query.
 #
 #   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--wine]
-#                              [--screenshot] [--release] [--test]
+#                              [--sign] [--screenshot] [--release] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
 # package of both programs, --windows the Windows downloads (zip and installer), --wine runs
-# them, --screenshot drives a window on a virtual display and saves its picture, --release checks
-# a release (beside --package, --windows and --wine, which make it), --test everything and runs
-# every test; no option builds both programs.
+# them, --sign signs them, --screenshot drives a window on a virtual display and saves its
+# picture, --release checks a release (beside --package, --windows and --wine, which make it),
+# --test everything and runs every test; no option builds both programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
@@ -26,8 +26,10 @@ for task in "$@"; do
         # nsis makes the installer that sits beside the zip.
         --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix zip nsis) ;;
         --wine) packages+=(wine wine64 fonts-wine) ;;
+        --sign) packages+=(osslsigncode) ;;
         --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
-        --release) packages+=(lintian) ;;
+        # The check signs with a certificate that openssl makes on the spot.
+        --release) packages+=(lintian osslsigncode openssl) ;;
         --test)
             packages+=("${window[@]}" "${judge[@]}" clang clang-format clang-tidy libclang-rt-dev
                        libgtest-dev libgmock-dev libbenchmark-dev git
@@ -44,11 +46,12 @@ for task in "$@"; do
             # The judge's page is opened and printed in a real browser and checked by tidy, its
             # Markdown rendered as forums do; its completions run in the shells that read them.
             packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
-            # The release check makes both packages and lints the Debian one.
-            packages+=(dpkg-dev file zip lintian)
+            # The release check makes both packages, signs the Windows ones with a certificate
+            # made on the spot and lints the Debian one.
+            packages+=(dpkg-dev file zip lintian osslsigncode openssl)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --sign, --screenshot, --release or --test" >&2
             exit 2
             ;;
     esac
