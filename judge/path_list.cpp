@@ -18,8 +18,10 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
+#ifdef _WIN32
 // Where the names in a list come from and how to keep them: the help's section on lists.
 constexpr std::string_view kSeeLists = "see Lists in --help";
+#endif
 
 // How messages name the list.
 NativePath ListSubject(std::string_view listName) {

@@ -67,13 +67,17 @@ Function TakeRecordingType
     ${EndIf}
     Return
   ${EndIf}
-  ; The default as Windows sees it now, the machine's included. Where there is none, reading it
-  ; sets the error flag, which tells of files that could not be written: it is kept as it was.
+  ; The default as Windows sees it now: the user's own, else the machine's (the merged view of
+  ; HKCR, which Wine does not merge). Where there is none, reading it sets the error flag, which
+  ; tells of files that could not be written: it is kept as it was.
   StrCpy $R3 0
   ${If} ${Errors}
     StrCpy $R3 1
   ${EndIf}
-  ReadRegStr $0 HKCR ".rec" ""
+  ReadRegStr $0 HKCU "${CLASSES}\.rec" ""
+  ${If} $0 == ""
+    ReadRegStr $0 HKLM "${CLASSES}\.rec" ""
+  ${EndIf}
   ClearErrors
   ${If} $R3 = 1
     SetErrors

@@ -167,8 +167,8 @@ expect_installed() {
 }
 
 # Starts the installed PROGRAM (zelvan-judge.exe waiting for a list on its standard input, which
-# stop_installed ends) and returns once Windows lists it as running.
-running=
+# stop_installed ends) and returns once it runs.
+running= running_pid=
 start_installed() {
     running=$1
     if [[ $running == zelvan-judge.exe ]]; then
@@ -179,9 +179,11 @@ start_installed() {
     else
         "$wine" "$folder\\$running" </dev/null >/dev/null 2>&1 &
     fi
+    running_pid=$!
+    # Wine's own process list is empty; a Windows process's command line here is its Windows one.
     local waited
     for ((waited = 0; waited < 120; ++waited)); do
-        win tasklist | grep -q -i -F "$running" && return 0
+        ps -eo args= | grep -q -i -F "$folder\\$running" && return 0
         sleep 0.5
     done
     fail "$running did not start within a minute"
@@ -190,9 +192,10 @@ stop_installed() {
     if [[ $running == zelvan-judge.exe ]]; then
         exec 3>&-
     else
-        win taskkill /f /im "$running" >/dev/null || true
+        # Wine runs a Windows program as the process that it was started as.
+        kill "$running_pid" 2>/dev/null || true
     fi
-    wait
+    wait "$running_pid" || true
 }
 
 echo "== [${SECONDS}s] an older version, then this one over it"
