@@ -14,9 +14,9 @@
 
 OutFile "${OUTFILE}"
 !ifdef SIGN
-  !uninstfinalize '${SIGN} "%1" && cp "%1" "${UNINSTALLER}"' = 0
+  !uninstfinalize `${SIGN} "%1" && cp "%1" "${UNINSTALLER}"` = 0
 !else
-  !uninstfinalize 'cp "%1" "${UNINSTALLER}"' = 0
+  !uninstfinalize `cp "%1" "${UNINSTALLER}"` = 0
 !endif
 
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} uninstaller"

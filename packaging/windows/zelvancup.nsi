@@ -12,7 +12,7 @@
 
 OutFile "${OUTFILE}"
 !ifdef SIGN
-  !finalize '${SIGN} "%1"' = 0
+  !finalize `${SIGN} "%1"` = 0
 !endif
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 ; An upgrade goes where the installed version is.
