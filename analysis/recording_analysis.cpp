@@ -3,6 +3,7 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/analysis_texts.h"
 #include "platform/file_exists.h"
+#include "platform/read_only_file.h"
 #include "recording/compute_points.h"
 #include "recording/read_finish_result.h"
 #include "recording/read_level_name.h"
@@ -26,6 +27,17 @@ bool IsInsideTimeWindow(const RunResult& result) {
     const RunResult lower = RunResult::fromText(texts::kLowerBoundText);
     const RunResult upper = RunResult::fromText(texts::kUpperBoundText);
     return !RunResult::lessThan(result, lower) && !RunResult::lessThan(upper, result);
+}
+
+// One reading from a source of its own, as OpenAndRead does for a path.
+template <typename Read>
+auto ReadFrom(const RecordingOpener& open, Read&& read)
+    -> FileReading<std::invoke_result_t<Read&, ByteSource&>> {
+    const std::unique_ptr<ByteSource> source = open();
+    if (!source) {
+        return {};
+    }
+    return {read(*source), true};
 }
 
 template <typename Value>
@@ -56,14 +68,30 @@ RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& cod
         tell(ReportLine::points);
         return analysis;
     }
+    return AnalyzeAcceptedRecording(
+        [path]() -> std::unique_ptr<ByteSource> { return ReadOnlyFile::open(path); }, codePage,
+        progress);
+}
 
-    FileReading<std::u16string> levelName = TryReadLevelName(path, codePage);
+RecordingAnalysis AnalyzeAcceptedRecording(const RecordingOpener& open, const CodePage& codePage,
+                                           const AnalysisProgress& progress) {
+    RecordingAnalysis analysis;
+    analysis.acceptance = Acceptance::accepted;
+    const auto tell = [&](ReportLine line) {
+        if (progress) {
+            progress(line, analysis);
+        }
+    };
+
+    FileReading<std::u16string> levelName =
+        ReadFrom(open, [&](ByteSource& source) { return ReadLevelNameFrom(source, codePage); });
     analysis.levelName = std::move(levelName.value);
     analysis.levelNameOpening = OpeningOf(levelName);
     tell(ReportLine::level);
 
     // The result is read and shown for every accepted path, before and whatever the verdicts.
-    const FileReading<RunResult> result = TryReadFinishResult(path);
+    const FileReading<RunResult> result =
+        ReadFrom(open, [](ByteSource& source) { return ReadFinishResultFrom(source); });
     analysis.result = result.value;
     analysis.resultOpening = OpeningOf(result);
     tell(ReportLine::time);
@@ -74,7 +102,8 @@ RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& cod
     } else if (!IsInsideTimeWindow(analysis.result)) {
         analysis.verdict = Verdict::timeOutsideWindow;
     } else {
-        const FileReading<std::uint32_t> points = TryComputePoints(path);
+        const FileReading<std::uint32_t> points =
+            ReadFrom(open, [](ByteSource& source) { return ScoreRecording(source); });
         analysis.verdict = Verdict::scored;
         analysis.points = points.value;
         analysis.pointsOpening = OpeningOf(points);

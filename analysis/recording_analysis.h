@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "analysis/analysis_report.h"
+#include "platform/byte_source.h"
 #include "platform/code_page.h"
 #include "results/run_result.h"
 
@@ -59,5 +61,14 @@ using AnalysisProgress = std::function<void(ReportLine line, const RecordingAnal
 // verdicts pass.
 RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& codePage,
                                    const AnalysisProgress& progress = {});
+
+// Gives each reading its own source of the recording's bytes from the start, or nullptr when
+// they cannot be had (the reading then counts as one that could not open the file).
+using RecordingOpener = std::function<std::unique_ptr<ByteSource>()>;
+
+// Judges a recording that is accepted already (bytes that came without a path, such as an
+// upload), by the same readings and verdicts as AnalyzeRecording.
+RecordingAnalysis AnalyzeAcceptedRecording(const RecordingOpener& open, const CodePage& codePage,
+                                           const AnalysisProgress& progress = {});
 
 }  // namespace zelvan

@@ -1,5 +1,7 @@
 # Turns the command's help text into its man page, so the two cannot drift apart:
-#   cmake -DHELP=usage.txt -DMAN=zelvan-judge.1 -DVERSION=x.y.z -P help_to_man.cmake
+#   cmake -DHELP=usage.txt -DMAN=zelvan-judge.1 -DVERSION=x.y.z
+#         -DSUMMARY="judge ZelvanCup recordings, many at a time" -DSOURCE=judge/usage.txt
+#         -P help_to_man.cmake
 #
 # The help text's layout is the markup:
 #   - the first line, "Usage: NAME ARGS", becomes the SYNOPSIS, and the paragraph after it
@@ -11,7 +13,7 @@
 # Texts are read whole and cut with string(FIND), never as CMake lists, whose ";" and "["
 # handling would change the help's own semicolons and brackets.
 
-foreach(required HELP MAN VERSION)
+foreach(required HELP MAN VERSION SUMMARY SOURCE)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "help_to_man.cmake: -D${required}=... is required")
   endif()
@@ -31,10 +33,17 @@ function(roff_text out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(man ".\\\" Made from the text of zelvan-judge --help; edit judge/usage.txt instead.\n")
-string(APPEND man ".TH ZELVAN\\-JUDGE 1 \"\" \"ZelvanCup ${VERSION}\" \"User Commands\"\n")
+# The command's name is the man page's, from the help's first line.
+string(REGEX MATCH "^Usage: ([^ \n]+)" usage_line "${help}")
+set(command "${CMAKE_MATCH_1}")
+string(TOUPPER "${command}" upper_command)
+roff_text(roff_command "${command}")
+roff_text(roff_upper "${upper_command}")
+roff_text(roff_summary "${SUMMARY}")
+set(man ".\\\" Made from the text of ${command} --help; edit ${SOURCE} instead.\n")
+string(APPEND man ".TH ${roff_upper} 1 \"\" \"ZelvanCup ${VERSION}\" \"User Commands\"\n")
 string(APPEND man ".nh\n.ad l\n")
-string(APPEND man ".SH NAME\nzelvan\\-judge \\- judge ZelvanCup recordings, many at a time\n")
+string(APPEND man ".SH NAME\n${roff_command} \\- ${roff_summary}\n")
 
 set(state "start")  # start, usage, heading, paragraph, text, item
 set(position 0)
