@@ -22,7 +22,13 @@ struct Request {
 
     std::optional<std::string_view> header(std::string_view lowerCaseName) const;
     std::optional<std::string_view> parameter(std::string_view name) const;
+    // Whether Content-Type names `lowerCaseType` (before any parameter), in any case.
+    bool hasMediaType(std::string_view lowerCaseType) const;
 };
+
+// Whether the value of a Content-Type header names `lowerCaseType`, in any case, with or without
+// parameters.
+bool IsMediaType(std::string_view headerValue, std::string_view lowerCaseType);
 
 struct Response {
     unsigned status = 200;

@@ -11,11 +11,16 @@
 #include <limits>
 #include <stdexcept>
 
+#include "inbox/http/client_address.h"
+
 namespace zelvan::inbox {
 
 // The life of one request, from its headers to its answer.
 struct HttpServer::Exchange {
+    // The request's target as sent, before the library decodes it.
+    std::string rawUri;
     Request request;
+    bool started = false;
     BodyKind body = BodyKind::none;
     // The answer is queued; whatever the client still sends is not read.
     bool answered = false;
@@ -29,6 +34,10 @@ struct HttpServer::Exchange {
     };
     std::unique_ptr<MHD_PostProcessor, PostProcessorDeleter> form;
     bool formFailed = false;
+    // A refusal found while the body comes in: the library takes an answer only before the
+    // body or after it, so the rest is read and dropped, up to a bound.
+    std::optional<std::pair<unsigned, std::string>> refusal;
+    std::size_t dropped = 0;
 
     // Set by the store's thread; the connection waits suspended until it is.
     std::mutex replyMutex;
@@ -51,12 +60,37 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-MHD_Result CollectPair(void* map, MHD_ValueKind /*kind*/, const char* key, const char* value) {
+// Headers by lower-case name; a name sent twice is kept as `kRepeated`, so that no part of the
+// server picks one of two lengths or two hosts that a proxy in front may have read otherwise.
+constexpr std::string_view kRepeated = "\n(repeated)";
+
+// A header whose name or value holds a NUL byte, which no valid request has.
+constexpr std::string_view kHoldsNul = "\n(NUL)";
+
+MHD_Result CollectPair(void* map, MHD_ValueKind /*kind*/, const char* key, std::size_t keySize,
+                       const char* value, std::size_t valueSize) {
     auto& pairs = *static_cast<std::map<std::string, std::string>*>(map);
-    if (key != nullptr) {
-        pairs.emplace(Lower(key), value != nullptr ? value : "");
+    if (key == nullptr) {
+        return MHD_YES;
+    }
+    const std::string_view name(key, keySize);
+    const std::string_view text = value != nullptr ? std::string_view(value, valueSize) : "";
+    const bool nul = name.find('\0') != name.npos || text.find('\0') != text.npos;
+    const auto [place, added] = pairs.emplace(Lower(name), nul ? kHoldsNul : text);
+    if (!added) {
+        place->second = kRepeated;
     }
     return MHD_YES;
+}
+
+// The library decodes %00 into the end of a C string, which would cut a name short unseen.
+bool HoldsEncodedNul(std::string_view uri) {
+    for (std::size_t at = uri.find('%'); at != std::string_view::npos; at = uri.find('%', at + 1)) {
+        if (uri.substr(at + 1, 2) == "00") {
+            return true;
+        }
+    }
+    return false;
 }
 
 MHD_Result CollectQuery(void* map, MHD_ValueKind /*kind*/, const char* key, const char* value) {
@@ -83,19 +117,6 @@ std::string PeerAddress(MHD_Connection* connection) {
                   sizeof text);
     }
     return text;
-}
-
-// The proxy appends the address it saw to whatever the client claimed, so only the last entry
-// is the proxy's word.
-std::string ForwardedAddress(std::string_view forwarded) {
-    std::string_view last = forwarded.substr(forwarded.rfind(',') + 1);
-    while (!last.empty() && last.front() == ' ') {
-        last.remove_prefix(1);
-    }
-    while (!last.empty() && last.back() == ' ') {
-        last.remove_suffix(1);
-    }
-    return std::string(last);
 }
 
 // The security headers go on every answer, whichever part of the server wrote it.
@@ -145,26 +166,40 @@ MHD_Result FormField(void* state, MHD_ValueKind /*kind*/, const char* key, const
 }  // namespace
 
 struct HttpServer::Callbacks {
+    static void* Begin(void* /*self*/, const char* uri, MHD_Connection* /*connection*/) {
+        auto exchange = std::make_unique<Exchange>();
+        exchange->rawUri = uri != nullptr ? uri : "";
+        return exchange.release();  // owned by the connection until Completed
+    }
+
     static MHD_Result Access(void* self, MHD_Connection* connection, const char* url,
                              const char* method, const char* /*version*/, const char* uploadData,
                              std::size_t* uploadDataSize, void** state) {
         auto& server = *static_cast<HttpServer*>(self);
-        if (*state == nullptr) {
-            auto exchange = std::make_unique<Exchange>();
-            exchange->request.method = method;
-            exchange->request.path = url;
-            *state = exchange.get();
-            server.start(connection, *exchange);
-            exchange.release();  // owned by the connection until Completed
+        auto& exchange = *static_cast<Exchange*>(*state);
+        if (!exchange.started) {
+            exchange.started = true;
+            exchange.request.method = method;
+            exchange.request.path = url;
+            server.start(connection, exchange);
             return MHD_YES;
         }
-        auto& exchange = *static_cast<Exchange*>(*state);
         if (*uploadDataSize > 0) {
             const std::size_t size = *uploadDataSize;
             *uploadDataSize = 0;
-            if (!exchange.answered) {
-                server.take(connection, exchange, uploadData, size);
+            if (exchange.refusal) {
+                exchange.dropped += size;
+                // A client that keeps sending after its refusal loses the connection instead.
+                return exchange.dropped <= server.limits_.maxBodyBytes ? MHD_YES : MHD_NO;
             }
+            if (!exchange.answered) {
+                server.take(exchange, uploadData, size);
+            }
+            return MHD_YES;
+        }
+        if (exchange.refusal) {
+            server.refuse(connection, exchange, exchange.refusal->first, exchange.refusal->second);
+            exchange.refusal.reset();
             return MHD_YES;
         }
         {
@@ -207,7 +242,8 @@ HttpServer::HttpServer(ListeningSocket socket, const HttpLimits& limits, Site& s
         limits.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.connectionsPerAddress,
         MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds,
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits.connectionMemoryBytes,
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this,
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_URI_LOG_CALLBACK,
+        &Callbacks::Begin, this,
         // Requests that break the protocol are refused, not guessed at.
         MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
     if (daemon == nullptr) {
@@ -260,15 +296,31 @@ void HttpServer::refuse(MHD_Connection* connection, Exchange& exchange, unsigned
 
 void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
     Request& request = exchange.request;
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectPair, &request.headers);
+    MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &CollectPair, &request.headers);
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &request.query);
     request.clientAddress = PeerAddress(connection);
     if (limits_.trustProxy) {
         if (const auto forwarded = request.header("x-forwarded-for")) {
-            request.clientAddress = ForwardedAddress(*forwarded);
+            request.clientAddress = LastForwardedAddress(*forwarded);
         }
     }
 
+    if (HoldsEncodedNul(exchange.rawUri)) {
+        refuse(connection, exchange, MHD_HTTP_BAD_REQUEST, "The address holds a NUL byte.");
+        return;
+    }
+    for (const auto& [name, value] : request.headers) {
+        if (value == kHoldsNul) {
+            refuse(connection, exchange, MHD_HTTP_BAD_REQUEST, "A header holds a NUL byte.");
+            return;
+        }
+        if (value == kRepeated && (name == "content-length" || name == "transfer-encoding" ||
+                                   name == "host" || name == "content-type")) {
+            refuse(connection, exchange, MHD_HTTP_BAD_REQUEST,
+                   "The header " + name + " is sent twice.");
+            return;
+        }
+    }
     exchange.body = site_.bodyOf(request);
     if (exchange.body == BodyKind::none) {
         Queue(connection, site_.answer(request));
@@ -329,14 +381,15 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
     }
 }
 
-void HttpServer::take(MHD_Connection* connection, Exchange& exchange, const char* data,
-                      std::size_t size) {
+void HttpServer::take(Exchange& exchange, const char* data, std::size_t size) {
     // A chunked body declares no length: it is counted as it comes.
     exchange.received += size;
     if (exchange.received > limits_.maxBodyBytes) {
         exchange.upload = {};
-        refuse(connection, exchange, MHD_HTTP_CONTENT_TOO_LARGE,
-               "The upload is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes.");
+        exchange.form.reset();
+        exchange.refusal.emplace(
+            MHD_HTTP_CONTENT_TOO_LARGE,
+            "The upload is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes.");
         return;
     }
     if (exchange.body == BodyKind::raw) {
@@ -346,7 +399,8 @@ void HttpServer::take(MHD_Connection* connection, Exchange& exchange, const char
     }
     if (MHD_post_process(exchange.form.get(), data, size) != MHD_YES || exchange.formFailed) {
         exchange.upload = {};
-        refuse(connection, exchange, MHD_HTTP_BAD_REQUEST, "The form could not be read.");
+        exchange.form.reset();
+        exchange.refusal.emplace(MHD_HTTP_BAD_REQUEST, "The form could not be read.");
     }
 }
 

@@ -38,7 +38,7 @@ class HttpServer {
     struct Callbacks;
 
     void start(MHD_Connection* connection, Exchange& exchange);
-    void take(MHD_Connection* connection, Exchange& exchange, const char* data, std::size_t size);
+    void take(Exchange& exchange, const char* data, std::size_t size);
     void finish(MHD_Connection* connection, Exchange& exchange);
     void refuse(MHD_Connection* connection, Exchange& exchange, unsigned status,
                 const std::string& message, std::size_t retryAfterSeconds = 0);

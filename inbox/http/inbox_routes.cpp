@@ -41,21 +41,6 @@ Response JsonError(unsigned status, std::string_view message) {
     return Json(status, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
-// Whether the media type (before any parameter) is `type`, as the header's case allows.
-bool HasMediaType(const Request& request, std::string_view type) {
-    const std::string_view value = request.header("content-type").value_or("");
-    const std::string_view media = value.substr(0, value.find(';'));
-    if (media.size() < type.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(media[i])) != type[i]) {
-            return false;
-        }
-    }
-    return media.substr(type.size()).find_first_not_of(' ') == std::string_view::npos;
-}
-
 constexpr std::string_view kNotAccepted =
     "The file's name holds neither .rec nor .REC, so the window would not judge it. Nothing "
     "was stored.";
@@ -78,7 +63,8 @@ BodyKind InboxRoutes::bodyOf(const Request& request) const {
 Response InboxRoutes::answer(const Request& request) {
     const std::string& path = request.path;
     const bool known = path == "/" || path == "/style.css" || path == "/standings" ||
-                       path == kFormPath || path == kApiPath || path.starts_with(kReceiptsPrefix);
+                       path == "/standings.csv" || path == kFormPath || path == kApiPath ||
+                       path.starts_with(kReceiptsPrefix);
     if (!known) {
         return refusal(request, 404, "There is no page at this address.");
     }
@@ -103,6 +89,9 @@ Response InboxRoutes::answer(const Request& request) {
             "form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
         return response;
     }
+    if (path == "/standings.csv") {
+        return {200, "text/csv; charset=utf-8", standings_.csv(), {}};
+    }
     const std::string id = path.substr(kReceiptsPrefix.size());
     std::optional<StoredSubmission> submission;
     if (IsReceiptId(id)) {
@@ -124,12 +113,12 @@ std::optional<Response> InboxRoutes::screen(const Request& request) {
         if (const auto why = WhyPlayerNameRefused(*player)) {
             return JsonError(400, *why);
         }
-        if (!HasMediaType(request, "application/octet-stream")) {
+        if (!request.hasMediaType("application/octet-stream")) {
             return JsonError(415, "Send the recording's bytes as application/octet-stream.");
         }
         return std::nullopt;
     }
-    if (!HasMediaType(request, "multipart/form-data")) {
+    if (!request.hasMediaType("multipart/form-data")) {
         return refusal(request, 415, "The form must be sent as multipart/form-data.");
     }
     return std::nullopt;

@@ -14,7 +14,7 @@ namespace zelvan::inbox {
 //   POST /api/recordings?player=NAME   the bytes alone (application/octet-stream): the
 //                           receipt as JSON, 201 when stored, 200 when sent before
 //   GET  /receipts/<id>     a receipt's page
-//   GET  /standings         the standings by player
+//   GET  /standings         the standings by player; /standings.csv the same as csv
 //   GET  /style.css         the pages' stylesheet
 // No address maps to a file by its text.
 class InboxRoutes final : public Site {

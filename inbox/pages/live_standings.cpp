@@ -6,6 +6,7 @@
 
 // The batch's ranking and page, so that the inbox's standings are the batch's.
 #include "judge/html_format.h"
+#include "judge/record_format.h"
 #include "judge/standings.h"
 
 namespace zelvan::inbox {
@@ -57,12 +58,17 @@ std::shared_ptr<const LiveStandings::Snapshot> LiveStandings::current() {
     layout.format = OutputFormat::html;
     layout.ranked = true;
     layout.title = store_.title();
+    OutputLayout csv = layout;
+    csv.format = OutputFormat::csv;
     AppendPageHead(layout, snapshot->page);
+    AppendHeader(csv, snapshot->csv);
     for (std::size_t i = 0; i < ranking.best.size(); ++i) {
         snapshot->places[ranking.players[i]] = ranking.places[i];
         AppendPageRow(layout, ranking.best[i], ranking.places[i], snapshot->page);
+        AppendRecord(csv, ranking.best[i], ranking.places[i], i == 0, snapshot->csv);
     }
     AppendPageEnd(snapshot->page);
+    AppendFooter(csv, snapshot->csv);
     snapshot_ = std::move(snapshot);
     return snapshot_;
 }
@@ -75,6 +81,10 @@ std::optional<std::size_t> LiveStandings::placeOf(const std::string& player) {
 
 std::string LiveStandings::page() {
     return current()->page;
+}
+
+std::string LiveStandings::csv() {
+    return current()->csv;
 }
 
 }  // namespace zelvan::inbox

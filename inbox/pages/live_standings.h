@@ -21,14 +21,16 @@ class LiveStandings {
     // The player's place now; none while the player has no scoring run.
     std::optional<std::size_t> placeOf(const std::string& player);
 
-    // The standings page.
+    // The standings page, and the same standings as csv (the batch's columns and escapes).
     std::string page();
+    std::string csv();
 
   private:
     struct Snapshot {
         std::uint64_t generation = 0;
         std::map<std::string, std::optional<std::size_t>> places;
         std::string page;
+        std::string csv;
     };
     std::shared_ptr<const Snapshot> current();
 
