@@ -192,9 +192,19 @@ struct HttpServer::Callbacks {
                 // A client that keeps sending after its refusal loses the connection instead.
                 return exchange.dropped <= server.limits_.maxBodyBytes ? MHD_YES : MHD_NO;
             }
+            if (exchange.body == BodyKind::none) {
+                // A body where none belongs is dropped, up to the limit of a body.
+                exchange.dropped += size;
+                return exchange.dropped <= server.limits_.maxBodyBytes ? MHD_YES : MHD_NO;
+            }
             if (!exchange.answered) {
                 server.take(exchange, uploadData, size);
             }
+            return MHD_YES;
+        }
+        if (exchange.body == BodyKind::none && !exchange.answered) {
+            Queue(connection, server.site_.answer(exchange.request));
+            exchange.answered = true;
             return MHD_YES;
         }
         if (exchange.refusal) {
@@ -323,8 +333,7 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
     }
     exchange.body = site_.bodyOf(request);
     if (exchange.body == BodyKind::none) {
-        Queue(connection, site_.answer(request));
-        exchange.answered = true;
+        // Answered once the request is read whole, so that the connection can carry the next.
         return;
     }
     // Limits before work: nothing of the body is read until each has passed.
