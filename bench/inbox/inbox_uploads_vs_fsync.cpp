@@ -7,7 +7,7 @@
 // standings' p99 under that load, and the server's peak memory. Everything stays on 127.0.0.1
 // and ends by itself.
 //
-//   inbox_uploads_vs_fsync [uploads] [folder on the disk to measure]
+//   inbox_uploads_vs_fsync [uploads] [folder on the disk to measure] [zelvan-inbox to run]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -82,7 +82,7 @@ struct Server {
     unsigned port = 0;
 };
 
-Server StartServer(const fs::path& data) {
+Server StartServer(const char* program, const fs::path& data) {
     int out[2];
     if (::pipe(out) != 0) {
         Die("pipe");
@@ -92,8 +92,8 @@ Server StartServer(const fs::path& data) {
         ::dup2(out[1], STDOUT_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
-        ::execl(ZELVAN_INBOX_EXE, "zelvan-inbox", "serve", "--data", data.c_str(), "--listen",
-                "127.0.0.1:0", "--uploads-per-minute", "0", "--connections-per-address", "64",
+        ::execl(program, "zelvan-inbox", "serve", "--data", data.c_str(), "--listen", "127.0.0.1:0",
+                "--uploads-per-minute", "0", "--connections-per-address", "64",
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
 
     const double floorRate = FsyncLoop(root / "plain", base, uploads);
 
-    const Server server = StartServer(root / "inbox");
+    const Server server = StartServer(argc > 3 ? argv[3] : ZELVAN_INBOX_EXE, root / "inbox");
     std::atomic<unsigned> next{0};
     std::atomic<bool> loading{true};
     std::mutex mutex;

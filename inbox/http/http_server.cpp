@@ -8,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -272,9 +274,10 @@ HttpServer::~HttpServer() {
     std::unique_lock lock(waitingMutex_);
     if (!waitingChanged_.wait_for(lock, std::chrono::seconds(30),
                                   [this] { return waiting_ == 0; })) {
-        // An upload still waits for the store: the library must not free its connection under
-        // it. The process is ending; its memory goes with it.
-        static_cast<void>(daemon_.release());
+        // The store has not answered for half a minute (a disk that hangs): whatever it still
+        // holds was never acknowledged, and its answer would reach a server that is gone.
+        std::fputs("zelvan-inbox: stopping without waiting any longer for the store\n", stderr);
+        std::_Exit(EXIT_FAILURE);
     }
 }
 

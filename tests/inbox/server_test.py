@@ -3,7 +3,7 @@
 
     server_test.py ZELVAN_INBOX EXAMPLES_FOLDER CASE [ZELVAN_JUDGE]
 
-CASE is basics, limits, malformed, slow, kill, full_disk or offline. Exit 0 when the case
+CASE is command_line, basics, limits, malformed, slow, kill, full_disk or offline. Exit 0 when the case
 holds, 77 when it cannot run here (the reason on stdout), 1 otherwise. The server listens on
 127.0.0.1 only; clients bind other loopback addresses to stand for other players."""
 import concurrent.futures
@@ -430,7 +430,39 @@ def case_offline(data):
            f"offline:\n{judged.stdout.decode()}\ninbox:\n{inbox_csv.decode()}")
 
 
-CASES = {"basics": case_basics, "limits": case_limits, "malformed": case_malformed,
+def case_command_line(data):
+    def run(*arguments):
+        return subprocess.run([EXE, *arguments], capture_output=True, text=True, timeout=30)
+
+    result = run("--help")
+    expect(result.returncode == 0 and result.stdout.startswith("Usage: zelvan-inbox COMMAND"),
+           result.stdout)
+    expect(run("--version").stdout.startswith("zelvan-inbox "), "--version")
+    for arguments, words in ((["serve"], "--data"), (["publish", "--data", data], "publish"),
+                             (["serve", "--data", data, "--listen", "localhost:80"], "--listen"),
+                             (["serve", "--data", data, "--timeout", "0"], "--timeout")):
+        result = run(*arguments)
+        expect(result.returncode == 2 and words in result.stderr,
+               f"{arguments}: {result.returncode} {result.stderr}")
+    result = run("check", "--data", data)
+    expect(result.returncode == 2 and "no inbox database" in result.stderr, result.stderr)
+    # A port that is taken: said, exit 2, and the data folder was made all the same.
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        port = taken.getsockname()[1]
+        result = subprocess.run([EXE, "serve", "--data", data, "--listen", f"127.0.0.1:{port}"],
+                                capture_output=True, text=True, timeout=30)
+    expect(result.returncode == 2 and "cannot listen" in result.stderr, result.stderr)
+    # A data folder that cannot be made.
+    blocker = os.path.join(os.path.dirname(data), "file")
+    open(blocker, "w").close()
+    result = run("serve", "--data", os.path.join(blocker, "data"), "--listen", "127.0.0.1:0")
+    expect(result.returncode == 2 and "cannot use the data folder" in result.stderr,
+           result.stderr)
+
+
+CASES = {"command_line": case_command_line, "basics": case_basics, "limits": case_limits, "malformed": case_malformed,
          "slow": case_slow, "kill": case_kill, "full_disk": case_full_disk,
          "offline": case_offline}
 
