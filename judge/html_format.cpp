@@ -3,34 +3,10 @@
 #include <string_view>
 
 #include "analysis/analysis_lines.h"
-#include "platform/visible_text.h"
+#include "platform/html_text.h"
 
 namespace zelvan {
 namespace {
-
-void AppendHtmlText(std::string& out, std::string_view text) {
-    for (const char c : Visible(text)) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
 
 // A path may break after each separator (<wbr>), so that a long one wraps by its folders
 // instead of widening the table or breaking inside a name.

@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     std::atomic<unsigned> failures{0};
     const auto start = Clock::now();
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             const int fd = Connect(server.port);

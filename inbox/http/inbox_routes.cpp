@@ -159,7 +159,7 @@ void InboxRoutes::receive(const Request& request, Upload upload, Reply reply) {
     submission.bytes = std::move(upload.bytes);
     submission.receivedAt = UtcTimestamp(std::chrono::system_clock::now());
     submission.clientAddress = request.clientAddress;
-    store_.submit(std::move(submission), [this, api, title, reply](SubmitResult result) {
+    store_.submit(std::move(submission), [this, api, title, reply](const SubmitResult& result) {
         switch (result.outcome) {
             case StoreOutcome::stored:
             case StoreOutcome::alreadySent: {

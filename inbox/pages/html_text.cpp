@@ -1,32 +1,12 @@
 #include "inbox/pages/html_text.h"
 
-#include "platform/visible_text.h"
+#include "platform/html_text.h"
 
 namespace zelvan::inbox {
 
 std::string Html(std::string_view text) {
     std::string out;
-    for (const char c : Visible(text)) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    AppendHtmlText(out, text);
     return out;
 }
 

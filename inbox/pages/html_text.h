@@ -5,8 +5,7 @@
 
 namespace zelvan::inbox {
 
-// Text from outside (a player's name, a level name) as it may stand in a page: escaped as the
-// batch's outputs escape names, then &, <, >, " and ' as references.
+// Text from outside (a player's name, a level name) as it may stand in a page (AppendHtmlText).
 std::string Html(std::string_view text);
 
 // A whole page in the inbox's style: its title, the stylesheet, and `body` (already HTML).
