@@ -3,7 +3,6 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/analysis_texts.h"
 #include "platform/file_exists.h"
-#include "platform/read_only_file.h"
 #include "recording/compute_points.h"
 #include "recording/read_finish_result.h"
 #include "recording/read_level_name.h"
@@ -16,9 +15,7 @@ Acceptance Accept(std::u16string_view path, const CodePage& codePage) {
     if (!FileExists(path)) {
         return Acceptance::noFile;
     }
-    const bool marked = path.find(codePage.widen(texts::kRecMark)) != path.npos ||
-                        path.find(codePage.widen(texts::kRecMarkUpper)) != path.npos;
-    return marked ? Acceptance::accepted : Acceptance::noRecordingMark;
+    return HoldsRecordingMark(path, codePage) ? Acceptance::accepted : Acceptance::noRecordingMark;
 }
 
 // A run earns points only inside the window; the empty result is unordered against both bounds
@@ -29,20 +26,90 @@ bool IsInsideTimeWindow(const RunResult& result) {
     return !RunResult::lessThan(result, lower) && !RunResult::lessThan(upper, result);
 }
 
-// One reading from a source of its own, as OpenAndRead does for a path.
-template <typename Read>
-auto ReadFrom(const RecordingOpener& open, Read&& read)
-    -> FileReading<std::invoke_result_t<Read&, ByteSource&>> {
-    const std::unique_ptr<ByteSource> source = open();
-    if (!source) {
-        return {};
-    }
-    return {read(*source), true};
-}
-
 template <typename Value>
 Opening OpeningOf(const FileReading<Value>& reading) {
     return reading.opened ? Opening::opened : Opening::failed;
+}
+
+// The three readings of a path, each opening the file by itself.
+class PathReadings {
+  public:
+    PathReadings(std::u16string_view path, const CodePage& codePage)
+        : path_(path), codePage_(codePage) {}
+
+    FileReading<std::u16string> levelName() const { return TryReadLevelName(path_, codePage_); }
+    FileReading<RunResult> result() const { return TryReadFinishResult(path_); }
+    FileReading<std::uint32_t> points() const { return TryComputePoints(path_); }
+
+  private:
+    std::u16string_view path_;
+    const CodePage& codePage_;
+};
+
+// The three readings of one source, each from its first byte.
+class SourceReadings {
+  public:
+    SourceReadings(RewindableSource& source, const CodePage& codePage)
+        : source_(source), codePage_(codePage) {}
+
+    FileReading<std::u16string> levelName() const {
+        source_.rewind();
+        return {ReadLevelNameFrom(source_, codePage_), true};
+    }
+    FileReading<RunResult> result() const {
+        source_.rewind();
+        return {ReadFinishResultFrom(source_), true};
+    }
+    FileReading<std::uint32_t> points() const {
+        source_.rewind();
+        return {ScoreRecording(source_), true};
+    }
+
+  private:
+    RewindableSource& source_;
+    const CodePage& codePage_;
+};
+
+// Readings that find no file to open.
+struct NoReadings {
+    FileReading<std::u16string> levelName() const { return {}; }
+    FileReading<RunResult> result() const { return {}; }
+    FileReading<std::uint32_t> points() const { return {}; }
+};
+
+// The steps after acceptance, in the order the rules give them.
+template <typename Readings>
+void JudgeAccepted(const Readings& readings, const CodePage& codePage, RecordingAnalysis& analysis,
+                   const AnalysisProgress& progress) {
+    const auto tell = [&](ReportLine line) {
+        if (progress) {
+            progress(line, analysis);
+        }
+    };
+
+    FileReading<std::u16string> levelName = readings.levelName();
+    analysis.levelName = std::move(levelName.value);
+    analysis.levelNameOpening = OpeningOf(levelName);
+    tell(ReportLine::level);
+
+    // The result is read and shown for every accepted path, before and whatever the verdicts.
+    const FileReading<RunResult> result = readings.result();
+    analysis.result = result.value;
+    analysis.resultOpening = OpeningOf(result);
+    tell(ReportLine::time);
+
+    // The rule compares the Level line as shown, not the name alone.
+    if (LevelLine(analysis, codePage) != codePage.widen(texts::kExpectedLevelLine)) {
+        analysis.verdict = Verdict::wrongLevel;
+    } else if (!IsInsideTimeWindow(analysis.result)) {
+        analysis.verdict = Verdict::timeOutsideWindow;
+    } else {
+        const FileReading<std::uint32_t> points = readings.points();
+        analysis.verdict = Verdict::scored;
+        analysis.points = points.value;
+        analysis.pointsOpening = OpeningOf(points);
+    }
+    tell(ReportLine::points);
 }
 
 }  // namespace
@@ -55,60 +122,37 @@ bool CouldNotOpen(const RecordingAnalysis& analysis) {
 RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& codePage,
                                    const AnalysisProgress& progress) {
     RecordingAnalysis analysis;
-    const auto tell = [&](ReportLine line) {
-        if (progress) {
-            progress(line, analysis);
-        }
-    };
-
     analysis.acceptance = Accept(path, codePage);
     if (analysis.acceptance != Acceptance::accepted) {
-        tell(ReportLine::level);
-        tell(ReportLine::time);
-        tell(ReportLine::points);
+        // Nothing is read: every line is final at once.
+        for (const ReportLine line : {ReportLine::level, ReportLine::time, ReportLine::points}) {
+            if (progress) {
+                progress(line, analysis);
+            }
+        }
         return analysis;
     }
-    return AnalyzeAcceptedRecording(
-        [path]() -> std::unique_ptr<ByteSource> { return ReadOnlyFile::open(path); }, codePage,
-        progress);
+    JudgeAccepted(PathReadings(path, codePage), codePage, analysis, progress);
+    return analysis;
 }
 
-RecordingAnalysis AnalyzeAcceptedRecording(const RecordingOpener& open, const CodePage& codePage,
-                                           const AnalysisProgress& progress) {
+RecordingAnalysis AnalyzeUnopenedRecording(const CodePage& codePage) {
     RecordingAnalysis analysis;
     analysis.acceptance = Acceptance::accepted;
-    const auto tell = [&](ReportLine line) {
-        if (progress) {
-            progress(line, analysis);
-        }
-    };
+    JudgeAccepted(NoReadings{}, codePage, analysis, {});
+    return analysis;
+}
 
-    FileReading<std::u16string> levelName =
-        ReadFrom(open, [&](ByteSource& source) { return ReadLevelNameFrom(source, codePage); });
-    analysis.levelName = std::move(levelName.value);
-    analysis.levelNameOpening = OpeningOf(levelName);
-    tell(ReportLine::level);
+bool HoldsRecordingMark(std::u16string_view path, const CodePage& codePage) {
+    return path.find(codePage.widen(texts::kRecMark)) != path.npos ||
+           path.find(codePage.widen(texts::kRecMarkUpper)) != path.npos;
+}
 
-    // The result is read and shown for every accepted path, before and whatever the verdicts.
-    const FileReading<RunResult> result =
-        ReadFrom(open, [](ByteSource& source) { return ReadFinishResultFrom(source); });
-    analysis.result = result.value;
-    analysis.resultOpening = OpeningOf(result);
-    tell(ReportLine::time);
-
-    // The rule compares the Level line as shown, not the name alone.
-    if (LevelLine(analysis, codePage) != codePage.widen(texts::kExpectedLevelLine)) {
-        analysis.verdict = Verdict::wrongLevel;
-    } else if (!IsInsideTimeWindow(analysis.result)) {
-        analysis.verdict = Verdict::timeOutsideWindow;
-    } else {
-        const FileReading<std::uint32_t> points =
-            ReadFrom(open, [](ByteSource& source) { return ScoreRecording(source); });
-        analysis.verdict = Verdict::scored;
-        analysis.points = points.value;
-        analysis.pointsOpening = OpeningOf(points);
-    }
-    tell(ReportLine::points);
+RecordingAnalysis AnalyzeRecordingFrom(RewindableSource& source, const CodePage& codePage,
+                                       const AnalysisProgress& progress) {
+    RecordingAnalysis analysis;
+    analysis.acceptance = Acceptance::accepted;
+    JudgeAccepted(SourceReadings(source, codePage), codePage, analysis, progress);
     return analysis;
 }
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,13 +61,21 @@ using AnalysisProgress = std::function<void(ReportLine line, const RecordingAnal
 RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& codePage,
                                    const AnalysisProgress& progress = {});
 
-// Gives each reading its own source of the recording's bytes from the start, or nullptr when
-// they cannot be had (the reading then counts as one that could not open the file).
-using RecordingOpener = std::function<std::unique_ptr<ByteSource>()>;
+// What the analysis gives for an accepted recording that none of its readings could open: the
+// lines the window shows for a file that is there but cannot be read.
+RecordingAnalysis AnalyzeUnopenedRecording(const CodePage& codePage);
 
-// Judges a recording that is accepted already (bytes that came without a path, such as an
-// upload), by the same readings and verdicts as AnalyzeRecording.
-RecordingAnalysis AnalyzeAcceptedRecording(const RecordingOpener& open, const CodePage& codePage,
-                                           const AnalysisProgress& progress = {});
+// Whether a path text holds ".rec" or ".REC", as the acceptance asks (case-sensitive, anywhere).
+bool HoldsRecordingMark(std::u16string_view path, const CodePage& codePage);
+
+// Judges the recording that `source` holds: a file opened once (see ReadOnlyFile), or bytes held
+// in memory (MemoryByteSource). Every reading starts over from the first byte of this one
+// source, so all three lines come from one file, whatever happens to its name meanwhile. No path
+// is looked at: the recording counts as accepted, since whoever opened it has made sure that it
+// is a regular file and that its name holds the mark. The same rules as AnalyzeRecording
+// otherwise, with the same lines for the same bytes; every opening is `opened`, the points'
+// only when both verdicts pass. Never throws on its own account.
+RecordingAnalysis AnalyzeRecordingFrom(RewindableSource& source, const CodePage& codePage,
+                                       const AnalysisProgress& progress = {});
 
 }  // namespace zelvan

@@ -1,9 +1,7 @@
 #include "inbox/submission/upload_judgement.h"
 
 #include <array>
-#include <memory>
 
-#include "analysis/analysis_texts.h"
 #include "platform/byte_source.h"
 #include "platform/code_page.h"
 
@@ -12,17 +10,13 @@ namespace zelvan::inbox {
 RecordingAnalysis JudgeUpload(std::string_view fileName, std::span<const std::byte> bytes) {
     // Level names are read as UTF-8, as the batch reads them on Linux.
     const Utf8CodePage utf8;
-    if (!fileName.empty() && fileName.find(texts::kRecMark) == std::string_view::npos &&
-        fileName.find(texts::kRecMarkUpper) == std::string_view::npos) {
+    if (!fileName.empty() && !HoldsRecordingMark(utf8.widen(fileName), utf8)) {
         RecordingAnalysis refused;
         refused.acceptance = Acceptance::noRecordingMark;
         return refused;
     }
-    return AnalyzeAcceptedRecording(
-        [bytes]() -> std::unique_ptr<ByteSource> {
-            return std::make_unique<MemoryByteSource>(bytes);
-        },
-        utf8);
+    MemoryByteSource source(bytes);
+    return AnalyzeRecordingFrom(source, utf8);
 }
 
 JudgeRecord RecordOf(const RecordingAnalysis& analysis, std::string_view path) {
