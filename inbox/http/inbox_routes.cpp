@@ -164,6 +164,9 @@ void InboxRoutes::receive(const Request& request, Upload upload, Reply reply) {
             case StoreOutcome::stored:
             case StoreOutcome::alreadySent: {
                 const unsigned status = result.outcome == StoreOutcome::stored ? 201 : 200;
+                if (result.outcome == StoreOutcome::stored) {
+                    standings_.add(result.submission);
+                }
                 const std::optional<std::size_t> place =
                     standings_.placeOf(result.submission.player);
                 Response response =

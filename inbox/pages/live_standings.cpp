@@ -1,90 +1,89 @@
 #include "inbox/pages/live_standings.h"
 
 #include <algorithm>
-#include <set>
-#include <vector>
 
-// The batch's ranking and page, so that the inbox's standings are the batch's.
+// The batch's ranking and formats, so that the inbox's standings are the batch's.
 #include "judge/html_format.h"
 #include "judge/record_format.h"
 #include "judge/standings.h"
 
 namespace zelvan::inbox {
-namespace {
 
-// Each player's best run, ranked among the other players' best.
-struct PlayerRanking {
-    std::vector<std::string> players;
-    std::vector<JudgeRecord> best;
-    std::vector<std::optional<std::size_t>> places;
-};
-
-PlayerRanking RankPlayers(std::vector<StoredSubmission> submissions) {
-    std::vector<JudgeRecord> records;
-    records.reserve(submissions.size());
-    for (std::size_t i = 0; i < submissions.size(); ++i) {
-        submissions[i].judgement.sequence = i;
-        records.push_back(std::move(submissions[i].judgement));
+LiveStandings::LiveStandings(InboxStore& store) : store_(store) {
+    const std::lock_guard lock(mutex_);
+    for (StoredSubmission& submission : store_.allSubmissions()) {
+        addLocked(std::move(submission.judgement), submission.player);
     }
-    std::sort(records.begin(), records.end(), ComesBeforeInStandings);
-    PlayerRanking ranking;
-    std::set<std::string> seen;
-    for (JudgeRecord& record : records) {
-        // The path is player/sha256.rec, and a name holds no "/".
-        std::string player(record.path.substr(0, record.path.find('/')));
-        if (seen.insert(player).second) {
-            ranking.best.push_back(std::move(record));
-        }
-    }
-    ranking.places = RankRecords(ranking.best);
-    for (const JudgeRecord& record : ranking.best) {
-        ranking.players.emplace_back(record.path.substr(0, record.path.find('/')));
-    }
-    return ranking;
 }
 
-}  // namespace
-
-std::shared_ptr<const LiveStandings::Snapshot> LiveStandings::current() {
+void LiveStandings::add(const StoredSubmission& submission) {
     const std::lock_guard lock(mutex_);
-    const std::uint64_t generation = store_.generation();
-    if (snapshot_ && snapshot_->generation == generation) {
-        return snapshot_;
+    addLocked(submission.judgement, submission.player);
+}
+
+// A player's best run is the one that comes first in standings order; the order in which the
+// runs were stored is its last key, as the order judged is the batch's.
+void LiveStandings::addLocked(JudgeRecord record, const std::string& player) {
+    record.sequence = sequence_++;
+    const auto [place, added] = best_.try_emplace(player, record);
+    if (!added && ComesBeforeInStandings(record, place->second)) {
+        place->second = std::move(record);
+    } else if (!added) {
+        return;
     }
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->generation = generation;
-    PlayerRanking ranking = RankPlayers(store_.allSubmissions());
+    ranked_ = false;
+}
+
+void LiveStandings::rankLocked() {
+    if (ranked_) {
+        return;
+    }
+    std::vector<JudgeRecord> records;
+    records.reserve(best_.size());
+    for (const auto& [player, record] : best_) {
+        records.push_back(record);
+    }
+    const std::vector<std::optional<std::size_t>> places = RankRecords(records);
     OutputLayout layout;
     layout.format = OutputFormat::html;
     layout.ranked = true;
     layout.title = store_.title();
     OutputLayout csv = layout;
     csv.format = OutputFormat::csv;
-    AppendPageHead(layout, snapshot->page);
-    AppendHeader(csv, snapshot->csv);
-    for (std::size_t i = 0; i < ranking.best.size(); ++i) {
-        snapshot->places[ranking.players[i]] = ranking.places[i];
-        AppendPageRow(layout, ranking.best[i], ranking.places[i], snapshot->page);
-        AppendRecord(csv, ranking.best[i], ranking.places[i], i == 0, snapshot->csv);
+    places_.clear();
+    page_.clear();
+    csv_.clear();
+    AppendPageHead(layout, page_);
+    AppendHeader(csv, csv_);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // The path is player/sha256.rec, and a name holds no "/".
+        const std::string_view path = records[i].path;
+        places_[std::string(path.substr(0, path.find('/')))] = places[i];
+        AppendPageRow(layout, records[i], places[i], page_);
+        AppendRecord(csv, records[i], places[i], i == 0, csv_);
     }
-    AppendPageEnd(snapshot->page);
-    AppendFooter(csv, snapshot->csv);
-    snapshot_ = std::move(snapshot);
-    return snapshot_;
+    AppendPageEnd(page_);
+    AppendFooter(csv, csv_);
+    ranked_ = true;
 }
 
 std::optional<std::size_t> LiveStandings::placeOf(const std::string& player) {
-    const std::shared_ptr<const Snapshot> snapshot = current();
-    const auto found = snapshot->places.find(player);
-    return found != snapshot->places.end() ? found->second : std::nullopt;
+    const std::lock_guard lock(mutex_);
+    rankLocked();
+    const auto found = places_.find(player);
+    return found != places_.end() ? found->second : std::nullopt;
 }
 
 std::string LiveStandings::page() {
-    return current()->page;
+    const std::lock_guard lock(mutex_);
+    rankLocked();
+    return page_;
 }
 
 std::string LiveStandings::csv() {
-    return current()->csv;
+    const std::lock_guard lock(mutex_);
+    rankLocked();
+    return csv_;
 }
 
 }  // namespace zelvan::inbox

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "inbox/store/inbox_store.h"
 
 namespace zelvan::inbox {
 
-// The standings by player, made again from the store only when a commit changed it, so that
-// a busy inbox ranks once per batch rather than once per request.
+// The standings by player, kept in memory as each player's best run: loaded from the store
+// once, then told of every new submission, so that an upload costs a comparison, not a new
+// ranking of every run. The ranking, the page and the csv are made again only when asked for
+// after a change.
 class LiveStandings {
   public:
-    explicit LiveStandings(InboxStore& store) : store_(store) {}
+    explicit LiveStandings(InboxStore& store);
+
+    // A submission just stored. Calls come in the order the store committed them.
+    void add(const StoredSubmission& submission);
 
     // The player's place now; none while the player has no scoring run.
     std::optional<std::size_t> placeOf(const std::string& player);
@@ -26,17 +30,18 @@ class LiveStandings {
     std::string csv();
 
   private:
-    struct Snapshot {
-        std::uint64_t generation = 0;
-        std::map<std::string, std::optional<std::size_t>> places;
-        std::string page;
-        std::string csv;
-    };
-    std::shared_ptr<const Snapshot> current();
+    void addLocked(JudgeRecord record, const std::string& player);
+    void rankLocked();
 
     InboxStore& store_;
     std::mutex mutex_;
-    std::shared_ptr<const Snapshot> snapshot_;
+    std::size_t sequence_ = 0;
+    std::map<std::string, JudgeRecord> best_;
+    // Made from best_ when asked for after a change.
+    bool ranked_ = false;
+    std::map<std::string, std::optional<std::size_t>> places_;
+    std::string page_;
+    std::string csv_;
 };
 
 }  // namespace zelvan::inbox

@@ -116,11 +116,6 @@ void InboxStore::submit(NewSubmission submission, Done done) {
     queueChanged_.notify_one();
 }
 
-std::uint64_t InboxStore::generation() const {
-    const std::lock_guard lock(queueMutex_);
-    return generation_;
-}
-
 std::optional<StoredSubmission> InboxStore::findReceipt(const std::string& receipt) {
     const std::lock_guard lock(readerMutex_);
     return readerRows_.byReceipt(receipt);
@@ -215,11 +210,6 @@ void InboxStore::commitBatch(std::vector<Pending>& batch) {
                 results[i].error = error.what();
             }
         }
-    }
-    // The generation moves before anyone is told, so that an answer's view includes its upload.
-    {
-        const std::lock_guard lock(queueMutex_);
-        ++generation_;
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         batch[i].done(std::move(results[i]));

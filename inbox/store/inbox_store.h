@@ -46,9 +46,6 @@ class InboxStore {
     std::vector<StoredSubmission> allSubmissions();
     std::string title();
 
-    // Grows with every commit that stored something, so that views built from the submissions
-    // know when to build again.
-    std::uint64_t generation() const;
 
   private:
     struct Pending {
@@ -71,7 +68,6 @@ class InboxStore {
     std::condition_variable queueChanged_;
     std::deque<Pending> queue_;
     bool stopping_ = false;
-    std::uint64_t generation_ = 0;
     std::thread committer_;
 };
 
