@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-// The batch's ranking and formats, so that the inbox's standings are the batch's.
-#include "judge/html_format.h"
-#include "judge/record_format.h"
-#include "judge/standings.h"
+#include "standings/ranking.h"
+#include "standings/record_format.h"
 
 namespace zelvan::inbox {
 
@@ -53,16 +51,16 @@ void LiveStandings::rankLocked() {
     places_.clear();
     page_.clear();
     csv_.clear();
-    AppendPageHead(layout, page_);
+    AppendHeader(layout, page_);
     AppendHeader(csv, csv_);
     for (std::size_t i = 0; i < records.size(); ++i) {
         // The path is player/sha256.rec, and a name holds no "/".
         const std::string_view path = records[i].path;
         places_[std::string(path.substr(0, path.find('/')))] = places[i];
-        AppendPageRow(layout, records[i], places[i], page_);
+        AppendRecord(layout, records[i], places[i], i == 0, page_);
         AppendRecord(csv, records[i], places[i], i == 0, csv_);
     }
-    AppendPageEnd(page_);
+    AppendFooter(layout, page_);
     AppendFooter(csv, csv_);
     ranked_ = true;
 }

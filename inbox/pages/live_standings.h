@@ -25,7 +25,7 @@ class LiveStandings {
     // The player's place now; none while the player has no scoring run.
     std::optional<std::size_t> placeOf(const std::string& player);
 
-    // The standings page, and the same standings as csv (the batch's columns and escapes).
+    // The standings page and csv, in the batch's formats.
     std::string page();
     std::string csv();
 

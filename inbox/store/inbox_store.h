@@ -46,7 +46,6 @@ class InboxStore {
     std::vector<StoredSubmission> allSubmissions();
     std::string title();
 
-
   private:
     struct Pending {
         NewSubmission submission;

@@ -9,7 +9,7 @@
 #include "analysis/recording_analysis.h"
 // The judged record and its verdict words are the batch's; the inbox keeps and ranks the same
 // record so that its standings are the batch's.
-#include "judge/judge_record.h"
+#include "standings/judge_record.h"
 
 namespace zelvan::inbox {
 

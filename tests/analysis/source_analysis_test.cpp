@@ -103,6 +103,7 @@ TEST(SourceAnalysis, ReadsOnlyTheFileItWasGivenWhateverHappensToItsName) {
     const Utf8CodePage utf8;
     const auto path = dir.write("run.rec", RecordingBytes(FinishedRun(1537)));
     const auto other = dir.write("other.rec", RecordingBytes(FinishedRun(1999, "OTHER.LEV")));
+    const auto away = dir.path() / "away.rec";
     const RecordingAnalysis original = AnalyzeRecording(Utf16Path(path), utf8);
 
     const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(Utf16Path(path));
@@ -111,11 +112,15 @@ TEST(SourceAnalysis, ReadsOnlyTheFileItWasGivenWhateverHappensToItsName) {
     const RecordingAnalysis analysis =
         AnalyzeRecordingFrom(*file, utf8, [&](ReportLine line, const RecordingAnalysis&) {
             told.push_back(line);
+            // Renamed away first: Windows renames nothing over a file that is open.
             std::error_code error;
             if (line == ReportLine::level) {
-                std::filesystem::rename(other, path, error);
+                std::filesystem::rename(path, away, error);
+                if (!error) {
+                    std::filesystem::rename(other, path, error);
+                }
             } else if (line == ReportLine::time) {
-                std::filesystem::remove(path, error);
+                std::filesystem::remove(away, error);
             }
             EXPECT_FALSE(error) << error.message();
         });

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "judge/standings.h"
+#include "standings/ranking.h"
 
-namespace zelvan::judge_test {
+namespace zelvan::standings_test {
 namespace {
 
 JudgeRecord Record(std::string_view path, std::optional<std::uint32_t> points,
@@ -93,4 +93,4 @@ TEST(Standings, RanksByPointsThenTimeThenPathAndTiesSharePlaces) {
 }
 
 }  // namespace
-}  // namespace zelvan::judge_test
+}  // namespace zelvan::standings_test

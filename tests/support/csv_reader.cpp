@@ -1,6 +1,6 @@
-#include "tests/judge/csv_reader.h"
+#include "tests/support/csv_reader.h"
 
-namespace zelvan::judge_test {
+namespace zelvan::testing {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -58,4 +58,4 @@ std::optional<std::vector<CsvRow>> ReadCsv(std::string_view text) {
     return rows;
 }
 
-}  // namespace zelvan::judge_test
+}  // namespace zelvan::testing

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zelvan::judge_test {
+namespace zelvan::testing {
 
 using CsvRow = std::vector<std::string>;
 
@@ -16,4 +16,4 @@ using CsvRow = std::vector<std::string>;
 // mark is skipped. Nothing (nullopt) for text that breaks a rule.
 std::optional<std::vector<CsvRow>> ReadCsv(std::string_view text);
 
-}  // namespace zelvan::judge_test
+}  // namespace zelvan::testing

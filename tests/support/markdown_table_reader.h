@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zelvan::judge_test {
+namespace zelvan::testing {
 
 using MarkdownRow = std::vector<std::string>;
 
@@ -18,4 +18,4 @@ using MarkdownRow = std::vector<std::string>;
 // or nothing (nullopt) for text that breaks a rule.
 std::optional<std::vector<MarkdownRow>> ReadMarkdownTable(std::string_view text);
 
-}  // namespace zelvan::judge_test
+}  // namespace zelvan::testing

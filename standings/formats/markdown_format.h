@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 
-#include "judge/judge_record.h"
-#include "judge/record_format.h"
+#include "standings/output_layout.h"
+#include "standings/table_columns.h"
 
 namespace zelvan {
 
@@ -20,8 +18,11 @@ namespace zelvan {
 // the ":" of "://" and the "." of "www." (which would make a link of a name). The rendered cell
 // then reads exactly as the escaped text; a missing value is an empty cell. Renderers that link
 // e-mail addresses still link one in a name: escapes do not stop that, and its text stays.
-void AppendMarkdownHeader(const OutputLayout& layout, std::string& out);
-void AppendMarkdownRow(const OutputLayout& layout, const JudgeRecord& record,
-                       std::optional<std::size_t> place, std::string& out);
+struct MarkdownFormat {
+    void appendHeader(const OutputLayout& layout, std::string& out) const;
+    void appendRow(const OutputLayout& layout, const TableRow& row, bool first,
+                   std::string& out) const;
+    void appendFooter(const OutputLayout& layout, std::string& out) const;
+};
 
 }  // namespace zelvan

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "judge/judge_record.h"
 
 namespace zelvan {
 
@@ -58,17 +55,5 @@ struct OutputLayout {
     // The page's title and heading (html only).
     std::string title = std::string(kDefaultTitle);
 };
-
-// Appends what comes before the first recording (the byte order mark, the header row, the
-// page's head).
-void AppendHeader(const OutputLayout& layout, std::string& out);
-
-// Appends one recording; `first` tells whether none was appended before it. `place` is read
-// only when the layout is ranked.
-void AppendRecord(const OutputLayout& layout, const JudgeRecord& record,
-                  std::optional<std::size_t> place, bool first, std::string& out);
-
-// Appends what comes after the last recording (the end of the page).
-void AppendFooter(const OutputLayout& layout, std::string& out);
 
 }  // namespace zelvan

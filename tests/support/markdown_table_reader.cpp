@@ -1,8 +1,8 @@
-#include "tests/judge/markdown_table_reader.h"
+#include "tests/support/markdown_table_reader.h"
 
 #include <cstddef>
 
-namespace zelvan::judge_test {
+namespace zelvan::testing {
 namespace {
 
 bool IsAsciiPunctuation(char c) {
@@ -88,4 +88,4 @@ std::optional<std::vector<MarkdownRow>> ReadMarkdownTable(std::string_view text)
     return rows;
 }
 
-}  // namespace zelvan::judge_test
+}  // namespace zelvan::testing

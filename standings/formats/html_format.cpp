@@ -1,4 +1,4 @@
-#include "judge/html_format.h"
+#include "standings/formats/html_format.h"
 
 #include <string_view>
 
@@ -105,7 +105,7 @@ std::string PointsText(const JudgeRecord& record) {
 
 }  // namespace
 
-void AppendPageHead(const OutputLayout& layout, std::string& out) {
+void HtmlFormat::appendHeader(const OutputLayout& layout, std::string& out) const {
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     // Whatever a name could smuggle past the escaping could still load or run nothing.
@@ -129,13 +129,14 @@ void AppendPageHead(const OutputLayout& layout, std::string& out) {
         "</thead>\n<tbody>\n";
 }
 
-void AppendPageRow(const OutputLayout& layout, const JudgeRecord& record,
-                   std::optional<std::size_t> place, std::string& out) {
+void HtmlFormat::appendRow(const OutputLayout& layout, const TableRow& row, bool /*first*/,
+                           std::string& out) const {
+    const JudgeRecord& record = *row.record;
     out += record.verdict == Verdict::scored ? "<tr class=\"scored\">" : "<tr class=\"unscored\">";
     if (layout.ranked) {
         out += "<td class=\"number place\">";
-        if (place) {
-            out += std::to_string(*place);
+        if (row.place) {
+            out += std::to_string(*row.place);
         }
         out += "</td>";
     }
@@ -151,7 +152,7 @@ void AppendPageRow(const OutputLayout& layout, const JudgeRecord& record,
     out += "</td></tr>\n";
 }
 
-void AppendPageEnd(std::string& out) {
+void HtmlFormat::appendFooter(const OutputLayout& /*layout*/, std::string& out) const {
     out += "</tbody>\n</table>\n</div>\n</body>\n</html>\n";
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 
-#include "judge/judge_record.h"
-#include "judge/record_format.h"
+#include "standings/output_layout.h"
+#include "standings/table_columns.h"
 
 namespace zelvan {
 
@@ -20,9 +18,11 @@ namespace zelvan {
 //
 // The page holds nothing but the records and the title, no date or version: the same
 // recordings give the same page. Rows are written one at a time, as the other formats' are.
-void AppendPageHead(const OutputLayout& layout, std::string& out);
-void AppendPageRow(const OutputLayout& layout, const JudgeRecord& record,
-                   std::optional<std::size_t> place, std::string& out);
-void AppendPageEnd(std::string& out);
+struct HtmlFormat {
+    void appendHeader(const OutputLayout& layout, std::string& out) const;
+    void appendRow(const OutputLayout& layout, const TableRow& row, bool first,
+                   std::string& out) const;
+    void appendFooter(const OutputLayout& layout, std::string& out) const;
+};
 
 }  // namespace zelvan

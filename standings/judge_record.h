@@ -54,8 +54,8 @@ JudgeRecord MakeJudgeRecord(std::string_view path, const RecordingAnalysis& anal
 std::string_view ResultWithoutPadding(const JudgeRecord& record);
 
 // The three lines as the window shows them, written from the record by the analysis's rules.
-std::string LevelLine(const JudgeRecord& record);
-std::string TimeLine(const JudgeRecord& record);
-std::string PointsLine(const JudgeRecord& record);
+std::string RecordLevelLine(const JudgeRecord& record);
+std::string RecordTimeLine(const JudgeRecord& record);
+std::string RecordPointsLine(const JudgeRecord& record);
 
 }  // namespace zelvan

@@ -1,4 +1,4 @@
-#include "judge/judge_record.h"
+#include "standings/judge_record.h"
 
 #include "analysis/analysis_lines.h"
 
@@ -63,15 +63,15 @@ std::string_view ResultWithoutPadding(const JudgeRecord& record) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string LevelLine(const JudgeRecord& record) {
+std::string RecordLevelLine(const JudgeRecord& record) {
     return LevelLineText(record.level);
 }
 
-std::string TimeLine(const JudgeRecord& record) {
+std::string RecordTimeLine(const JudgeRecord& record) {
     return TimeLineText(record.resultText);
 }
 
-std::string PointsLine(const JudgeRecord& record) {
+std::string RecordPointsLine(const JudgeRecord& record) {
     return PointsLineText(record.verdict, record.points);
 }
 

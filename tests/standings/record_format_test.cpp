@@ -12,13 +12,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "judge/record_format.h"
 #include "platform/visible_text.h"
-#include "tests/judge/csv_reader.h"
-#include "tests/judge/markdown_table_reader.h"
+#include "standings/record_format.h"
+#include "tests/support/csv_reader.h"
+#include "tests/support/markdown_table_reader.h"
 
-namespace zelvan::judge_test {
+namespace zelvan::standings_test {
 namespace {
+
+using testing::CsvRow;
+using testing::MarkdownRow;
+using testing::ReadCsv;
+using testing::ReadMarkdownTable;
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -569,4 +574,4 @@ TEST(CsvReader, ReadsTheRfcAndRejectsWhatBreaksIt) {
 }
 
 }  // namespace
-}  // namespace zelvan::judge_test
+}  // namespace zelvan::standings_test

@@ -1,4 +1,4 @@
-#include "judge/standings.h"
+#include "standings/ranking.h"
 
 #include <algorithm>
 #include <tuple>
