@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/lossless_utf8.h"
+#include "platform/native_path.h"
 #include "platform/unicode.h"
 
 namespace zelvan {
