@@ -142,7 +142,7 @@ TEST(ScoreRecording, StopsReadingWhereTheFactorSettlesAndNoSooner) {
         {"up to infinity, then down", {{99, 69687}, {91, 9551}}, 150, true},
     };
     // One group of blocks a read, so that where reading stopped is known to the group.
-    constexpr std::size_t kChunk = 16 * 30;
+    constexpr std::size_t kChunk = std::size_t{16} * 30;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes firstBytes;
