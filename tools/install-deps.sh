@@ -46,6 +46,8 @@ for task in "$@"; do
             packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
             # The release check makes both packages and lints the Debian one.
             packages+=(dpkg-dev file zip lintian)
+            # The summary of what each step ran and skipped reads CTest's JUnit files.
+            packages+=(python3)
             ;;
         *)
             echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
