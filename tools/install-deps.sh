@@ -57,6 +57,8 @@ for task in "$@"; do
             # The release check makes both packages, signs the Windows ones with a certificate
             # made on the spot and lints the Debian one.
             packages+=(dpkg-dev file zip lintian osslsigncode openssl)
+            # The summary of what each step ran and skipped reads CTest's JUnit files.
+            packages+=(python3)
             ;;
         *)
             echo "install-deps: unknown option $task; use --window, --judge, --inbox, --bench, --package, --windows, --wine, --sign, --screenshot, --release or --test" >&2
