@@ -2,6 +2,10 @@
 
 #include "platform/unicode.h"
 
+#ifdef _WIN32
+#include "platform/win32/spelt_path.h"
+#endif
+
 namespace zelvan {
 
 std::optional<SystemPath> ToSystemPath(std::u16string_view path) {
@@ -21,6 +25,11 @@ std::optional<SystemPath> ToSystemPath(std::u16string_view path) {
 #endif
         i += c.units;
     }
+#ifdef _WIN32
+    if (!out.empty()) {
+        return win32::SpeltPath(out);
+    }
+#endif
     return out;
 }
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "judge/win32/extended_path.h"
 #include "platform/win32/file_checks.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/spelt_path.h"
 
 namespace zelvan {
 namespace {
@@ -106,7 +106,8 @@ class Walk {
         : options_(options), visitor_(visitor), listing_(kListingBufferSize / 8) {}
 
     void run(const NativePath& root) {
-        const std::optional<std::wstring> systemPath = win32::ExtendedPath(root);
+        // The user's own spelling, as ExaminePath took it.
+        const std::optional<std::wstring> systemPath = win32::SpeltPath(root);
         if (!systemPath) {
             visitor_.problem(root, "cannot read folder: " + Reason(::GetLastError()));
             return;
@@ -271,11 +272,17 @@ class Walk {
 
 }  // namespace
 
-PathStatus ExaminePath(const NativePath& path) {
-    // No name holds a zero character.
-    if (path.find(L'\0') != NativePath::npos) {
+PathStatus ExaminePath(const NativePath& named) {
+    // No name is empty or holds a zero character.
+    if (named.empty() || named.find(L'\0') != NativePath::npos) {
         return {PathKind::missing, {}, {}};
     }
+    // As the analysis will open it: "b.rec." is not "b.rec", nor "nul.rec" a device.
+    const std::optional<std::wstring> spelt = win32::SpeltPath(named);
+    if (!spelt) {
+        return {PathKind::unknown, {}, Reason(::GetLastError())};
+    }
+    const std::wstring& path = *spelt;
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();

@@ -43,12 +43,6 @@ const std::u16string kWrongLevel = u"Points: ERROR: WRONG LEVEL! NO POINTS!";
 const std::u16string kOutsideWindow =
     u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!";
 
-#ifdef _WIN32
-constexpr bool kSystemDropsTrailingBlanks = true;
-#else
-constexpr bool kSystemDropsTrailingBlanks = false;
-#endif
-
 AnalysisReport Analyze(const std::u16string& path) {
     return AnalyzeReplay(path, Utf8CodePage());
 }
@@ -76,9 +70,8 @@ TEST(AnalyzeReplayTest, AcceptsExistingFilesWithARecMarkAnywhere) {
         {base + u"run.dat", false},
         {base + u"runs.rec", false},  // a folder
         {base + u"missing.rec", false},
-        // Nothing is trimmed; but Windows itself drops trailing blanks from a path's last part
-        // before any file system sees it, so there the file is found.
-        {base + u"run.rec ", kSystemDropsTrailingBlanks},
+        // Nothing is trimmed, not even where Windows's own path handling would drop the blank.
+        {base + u"run.rec ", false},
         {u"\"" + base + u"run.rec\"", false},  // nor unquoted
         {u"", false},
     };

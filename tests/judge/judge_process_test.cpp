@@ -415,5 +415,52 @@ TEST_F(JudgeProcessTest, ALookAlikeNameKeepsItsOwnLines) {
                                  "Points: ERROR: WRONG LEVEL! NO POINTS!\n"));
 }
 
+// Names that a plain Windows path would trim ("b.rec." read as "b.rec", "only.rec." as a missing
+// "only.rec") or take for a device ("nul.rec"): each recording is judged as itself, whether the
+// walk finds it, the command line names it or a list does. Elsewhere they are ordinary names.
+TEST_F(JudgeProcessTest, NamesWindowsWouldTrimOrReserveAreJudgedAsThemselves) {
+    const std::string scoring = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
+    const std::string wrongLevel = RecordingBytes("QWQUU002.LEV", {{6.77, 0}});
+    const struct {
+        const char* path;
+        bool scores;
+    } files[] = {
+        {"td/b.rec", true},     {"td/b.rec.", false},     {"td/sp.rec", true},
+        {"td/sp.rec ", false},  {"td2/only.rec.", false}, {"dev/COM1.rec", true},
+        {"dev/CON.rec", false}, {"dev/aux.rec", true},    {"dev/nul.rec", false},
+    };
+    std::string rows = TsvHeader();
+    std::vector<std::string> named = {"--format", "tsv"};
+    std::string list;
+    for (const auto& file : files) {
+        temp_.write(file.path, file.scores ? scoring : wrongLevel);
+        rows += file.scores
+                    ? RowOf(file.path)
+                    : NativeEscaped(file.path) + "\tQWQUU002.LEV\t0:15,49\t1549\t\t\twrong level\n";
+        named.push_back(Native(file.path));
+        list += Native(file.path) + "\n";
+    }
+    temp_.write("paths.list", list);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"walked", {"--format", "tsv", "td", "td2", "dev"}},
+        {"named", named},
+        {"listed", {"--format", "tsv", "--files-from", "paths.list"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult result = judge(c.arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, rows);
+    }
+    // The name a plain path would have made of it names nothing.
+    const ProcessResult trimmed = judge({"--format", "tsv", Native("td2/only.rec")});
+    EXPECT_EQ(trimmed.exitCode, 1);
+    EXPECT_EQ(trimmed.err, Native("zelvan-judge: td2/only.rec: no such file or folder\n"));
+}
+
 }  // namespace
 }  // namespace zelvan::judge_test

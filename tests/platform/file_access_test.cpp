@@ -22,12 +22,6 @@ namespace {
 using testing::TempDir;
 using testing::Utf16Path;
 
-#ifdef _WIN32
-constexpr bool kSystemDropsTrailingBlanks = true;
-#else
-constexpr bool kSystemDropsTrailingBlanks = false;
-#endif
-
 std::string Printable(std::u16string_view text) {
     return Utf8CodePage().narrow(text);
 }
@@ -67,9 +61,9 @@ TEST(FileAccessTest, ExistenceAndOpeningAcceptExactlyRegularFiles) {
         {"missing file", missing, false},
         {"file in a missing folder", Utf16Path(dir.path() / "missing" / "run.rec"), false},
         {"empty path", u"", false},
-        // Taken as typed: quotes make another name, and so does a trailing blank, except on
-        // Windows, which drops it from every name.
-        {"trailing blank", file + u" ", kSystemDropsTrailingBlanks},
+        // Taken as typed: quotes make another name, and so does a trailing blank, on Windows
+        // too, whose own path handling would drop it.
+        {"trailing blank", file + u" ", false},
         {"in quotation marks", u"\"" + file + u"\"", false},
         // A zero character ends a C path; the prefix before it must not count as the path.
         {"zero character", file + zero + u"x", false},

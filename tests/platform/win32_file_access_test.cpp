@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/file_exists.h"
 #include "platform/read_only_file.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/spelt_path.h"
 #include "platform/win32/windows_code_page.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,6 +48,89 @@ TEST(WindowsFileAccessTest, ExistenceAndOpeningRefuseDevicesAndNamespaces) {
         EXPECT_EQ(FileExists(c.path), c.accepted);
         EXPECT_EQ(ReadOnlyFile::open(c.path) != nullptr, c.accepted);
     }
+}
+
+std::wstring CurrentFolder() {
+    std::wstring folder(::GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return folder;
+}
+
+// Back in the folder the test started in, whatever a case changed.
+class CurrentFolderKept {
+  public:
+    CurrentFolderKept() : folder_(CurrentFolder()) {}
+    ~CurrentFolderKept() { ::SetCurrentDirectoryW(folder_.c_str()); }
+    CurrentFolderKept(const CurrentFolderKept&) = delete;
+    CurrentFolderKept& operator=(const CurrentFolderKept&) = delete;
+
+  private:
+    std::wstring folder_;
+};
+
+// The folders are resolved as any path is; the last name is kept as it is spelt.
+TEST(WindowsFileAccessTest, SpeltPathKeepsTheLastNameAsSpelt) {
+    const std::wstring here = CurrentFolder();
+    const std::wstring hereSlash = L"\\\\?\\" + (here.back() == L'\\' ? here : here + L'\\');
+    const struct {
+        std::wstring path;
+        std::wstring spelt;
+    } cases[] = {
+        {L"C:\\td\\b.rec.", L"\\\\?\\C:\\td\\b.rec."},
+        {L"C:/td/sp.rec ", L"\\\\?\\C:\\td\\sp.rec "},
+        {L"C:\\td\\..\\x\\.\\nul.rec", L"\\\\?\\C:\\x\\nul.rec"},
+        {L"C:\\td\\COM1.rec", L"\\\\?\\C:\\td\\COM1.rec"},
+        {L"C:\\td\\run.rec. . ", L"\\\\?\\C:\\td\\run.rec. . "},
+        {L"\\\\server\\share\\a.rec.", L"\\\\?\\UNC\\server\\share\\a.rec."},
+        {L"b.rec.", hereSlash + L"b.rec."},
+        {L"sub\\CON.rec", hereSlash + L"sub\\CON.rec"},
+        {here.substr(0, 2) + L"aux.rec", hereSlash + L"aux.rec"},
+        // The system's own namespaces are kept; "." and ".." only the system resolves.
+        {L"\\\\?\\C:\\td\\b.rec.", L"\\\\?\\C:\\td\\b.rec."},
+        {L"\\\\.\\NUL", L"\\\\.\\NUL"},
+        {L"C:\\td\\.", L"\\\\?\\C:\\td"},
+        {L"C:\\td\\x\\..", L"\\\\?\\C:\\td"},
+        {L"C:\\td\\", L"\\\\?\\C:\\td\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Printable(std::u16string(c.path.begin(), c.path.end())));
+        const std::optional<std::wstring> spelt = win32::SpeltPath(c.path);
+        ASSERT_TRUE(spelt.has_value());
+        EXPECT_EQ(*spelt, c.spelt);
+    }
+}
+
+// Each of these names stands for another file, or a device, to a plain Windows path: beside
+// "b.rec", "b.rec." would read as "b.rec"; alone, "only.rec." as a missing "only.rec"; "nul.rec"
+// as the null device. Named in any spelling, each is found and read as itself.
+TEST(WindowsFileAccessTest, NamesTheSystemWouldTrimOrReserveAreTheirOwnFiles) {
+    TempDir dir;
+    const std::string names[] = {"b.rec",   "b.rec.",  "sp.rec",  "sp.rec ", "only.rec.",
+                                 "CON.rec", "nul.rec", "aux.rec", "COM1.rec"};
+    for (const std::string& name : names) {
+        dir.write(name, name);
+    }
+    const CurrentFolderKept kept;
+    ASSERT_NE(::SetCurrentDirectoryW(dir.path().c_str()), 0);
+    const std::u16string folder = dir.path().u16string();
+    std::u16string slashed = folder;
+    std::replace(slashed.begin(), slashed.end(), u'\\', u'/');
+    for (const std::string& name : names) {
+        const std::u16string own(name.begin(), name.end());
+        for (const std::u16string& path : {folder + u'\\' + own, slashed + u'/' + own, own}) {
+            SCOPED_TRACE(Printable(path));
+            EXPECT_TRUE(FileExists(path));
+            const auto file = ReadOnlyFile::open(path);
+            ASSERT_NE(file, nullptr);
+            std::string read(name.size() + 1, '\0');
+            read.resize(file->read(std::as_writable_bytes(std::span(read))));
+            EXPECT_EQ(read, name);
+            EXPECT_EQ(ReadOnlyFile::whyNotOpened(path), "");
+        }
+    }
+    // What a plain path would have found in its place is not there.
+    EXPECT_FALSE(FileExists(folder + u"\\only.rec"));
+    EXPECT_EQ(ReadOnlyFile::open(u"only.rec"), nullptr);
 }
 
 // Another program may hold the file open for writing while it is read.

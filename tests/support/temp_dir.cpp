@@ -9,6 +9,20 @@
 
 namespace zelvan::testing {
 
+namespace {
+
+// On Windows the extended form, by which a name such as "b.rec." or "nul.rec" is made and
+// removed as spelt rather than trimmed or taken for a device.
+std::filesystem::path Exact(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return L"\\\\?\\" + path.lexically_normal().native();
+#else
+    return path;
+#endif
+}
+
+}  // namespace
+
 std::filesystem::path MakeFreshFolder(const std::string& prefix) {
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     std::random_device entropy;
@@ -40,7 +54,7 @@ TempDir::~TempDir() {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
     }
-    fs::remove_all(path_, ignored);
+    fs::remove_all(Exact(path_), ignored);
 }
 
 std::string TempDir::utf8Path() const {
@@ -55,7 +69,7 @@ std::filesystem::path TempDir::write(const std::string& name,
                                      std::span<const std::byte> bytes) const {
     std::filesystem::path file = path_ / Utf8Path(name);
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Exact(file), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) {

@@ -26,7 +26,8 @@ class TempDir {
     // The folder as UTF-8 text, for tests that hand paths on as 8-bit text.
     std::string utf8Path() const;
     // Writes `bytes` to `name` inside the folder, creating the folders on the way, and returns
-    // the file's full path.
+    // the file's full path. The file's own name is kept as spelt on Windows too: "b.rec." is
+    // not "b.rec", and "nul.rec" is a file.
     std::filesystem::path write(const std::string& name, std::span<const std::byte> bytes) const;
     std::filesystem::path write(const std::string& name,
                                 const std::vector<unsigned char>& bytes) const;

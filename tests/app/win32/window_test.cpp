@@ -478,6 +478,32 @@ TEST_F(WindowTest, ALonePathOnTheCommandLineIsShownAnalysedAtStart) {
     }
 }
 
+// "b.rec." beside "b.rec": a plain Windows path trims the dot and reads "b.rec" instead. Typed
+// or given at start, "b.rec." shows its own lines, the wrong level here.
+TEST_F(WindowTest, ANameWindowsWouldTrimShowsItsOwnLines) {
+    writeScoringRun();
+    testing::RecordingPlan plan;
+    plan.levelName = "QWQUU002.LEV";
+    plan.events = {{testing::TimeForHundredths(1549), 0}};
+    const std::u16string trimmed = testing::Utf16Path(dir.path() / u"scoring run.rec.");
+    dir.write("scoring run.rec.", testing::RecordingBytes(plan));
+    const std::vector<std::u16string> own = {u"Level: QWQUU002.LEV", u"Time:      0:15,49",
+                                             u"Points: ERROR: WRONG LEVEL! NO POINTS!"};
+
+    RunningWindow started(L"\"" + Wide(trimmed) + L"\"");
+    ASSERT_NE(started.form(), nullptr);
+    EXPECT_EQ(started.lines(), own);
+    EXPECT_EQ(started.close(), 0U);
+
+    RunningWindow typed(L"");
+    ASSERT_NE(typed.form(), nullptr);
+    ::SendMessageW(typed.control("Edit1"), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(Wide(trimmed).c_str()));
+    typed.press("Button2");
+    EXPECT_EQ(typed.lines(), own);
+    EXPECT_EQ(typed.close(), 0U);
+}
+
 // What a file manager hands the window it drops on: moveable memory that holds a DROPFILES
 // header, then each path in UTF-16 ending in a zero, and one more zero after the last.
 HGLOBAL DropOf(const std::vector<std::wstring>& files) {
