@@ -1,17 +1,45 @@
 #include "inbox/pages/live_standings.h"
 
 #include <algorithm>
+#include <span>
 
+#include "inbox/submission/content_hash.h"
 #include "standings/ranking.h"
 #include "standings/record_format.h"
 
 namespace zelvan::inbox {
+namespace {
+
+constexpr std::array<OutputFormat, 4> kPublishedFormats{OutputFormat::html, OutputFormat::csv,
+                                                        OutputFormat::json, OutputFormat::markdown};
+
+std::string EtagOf(const std::string& body) {
+    // Strong: the same bytes, whatever the time or the server's start.
+    return "\"" + Sha256Hex(std::as_bytes(std::span(body.data(), body.size()))).substr(0, 32) +
+           "\"";
+}
+
+}  // namespace
 
 LiveStandings::LiveStandings(InboxStore& store) : store_(store) {
     const std::lock_guard lock(mutex_);
+    loadLocked();
+}
+
+void LiveStandings::loadLocked() {
+    best_.clear();
+    sequence_ = 0;
+    ranked_ = false;
     for (StoredSubmission& submission : store_.allSubmissions()) {
-        addLocked(std::move(submission.judgement), submission.player);
+        if (!submission.disqualified) {
+            addLocked(std::move(submission.judgement), submission.player);
+        }
     }
+}
+
+void LiveStandings::reload() {
+    const std::lock_guard lock(mutex_);
+    loadLocked();
 }
 
 void LiveStandings::add(const StoredSubmission& submission) {
@@ -42,26 +70,26 @@ void LiveStandings::rankLocked() {
         records.push_back(record);
     }
     const std::vector<std::optional<std::size_t>> places = RankRecords(records);
-    OutputLayout layout;
-    layout.format = OutputFormat::html;
-    layout.ranked = true;
-    layout.title = store_.title();
-    OutputLayout csv = layout;
-    csv.format = OutputFormat::csv;
     places_.clear();
-    page_.clear();
-    csv_.clear();
-    AppendHeader(layout, page_);
-    AppendHeader(csv, csv_);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        // The path is player/sha256.rec, and a name holds no "/".
-        const std::string_view path = records[i].path;
+        // The path is recordings/player/sha256.rec, and a name holds no "/".
+        std::string_view path = records[i].path;
+        path.remove_prefix(path.find('/') + 1);
         places_[std::string(path.substr(0, path.find('/')))] = places[i];
-        AppendRecord(layout, records[i], places[i], i == 0, page_);
-        AppendRecord(csv, records[i], places[i], i == 0, csv_);
     }
-    AppendFooter(layout, page_);
-    AppendFooter(csv, csv_);
+    for (const OutputFormat format : kPublishedFormats) {
+        OutputLayout layout;
+        layout.format = format;
+        layout.ranked = true;
+        layout.title = store_.title();
+        std::string body;
+        AppendHeader(layout, body);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            AppendRecord(layout, records[i], places[i], i == 0, body);
+        }
+        AppendFooter(layout, body);
+        published_[format] = {body, EtagOf(body)};
+    }
     ranked_ = true;
 }
 
@@ -72,16 +100,10 @@ std::optional<std::size_t> LiveStandings::placeOf(const std::string& player) {
     return found != places_.end() ? found->second : std::nullopt;
 }
 
-std::string LiveStandings::page() {
+PublishedStandings LiveStandings::published(OutputFormat format) {
     const std::lock_guard lock(mutex_);
     rankLocked();
-    return page_;
-}
-
-std::string LiveStandings::csv() {
-    const std::lock_guard lock(mutex_);
-    rankLocked();
-    return csv_;
+    return published_[format];
 }
 
 }  // namespace zelvan::inbox

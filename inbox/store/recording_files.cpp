@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "inbox/store/database.h"
+#include "inbox/submission/hex_text.h"
 #include "inbox/submission/receipt_id.h"
 
 namespace zelvan::inbox {
@@ -52,9 +53,7 @@ std::string StoredName(std::string_view sha256) {
 }  // namespace
 
 bool IsSha256Hex(std::string_view text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == 64 && IsLowerHex(text);
 }
 
 IncomingFile::~IncomingFile() {
@@ -179,6 +178,18 @@ std::optional<std::vector<std::byte>> RecordingFiles::read(std::string_view sha2
 
 std::filesystem::path RecordingFiles::pathOf(std::string_view sha256) const {
     return recordings_ / StoredName(sha256);
+}
+
+}  // namespace zelvan::inbox
+
+namespace zelvan::inbox {
+
+UniqueFd RecordingFiles::scratchFile() const {
+    UniqueFd fd(::openat(incomingFolder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!fd) {
+        Fail("making a file in incoming/", errno);
+    }
+    return fd;
 }
 
 }  // namespace zelvan::inbox

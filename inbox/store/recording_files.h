@@ -69,6 +69,10 @@ class RecordingFiles {
 
     std::filesystem::path pathOf(std::string_view sha256) const;
 
+    // A new file without a name, for a download made on the spot (the export): it goes when
+    // its last descriptor is closed, whatever happens to the server.
+    UniqueFd scratchFile() const;
+
   private:
     std::filesystem::path recordings_;
     UniqueFd recordingsFolder_;
