@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "inbox/store/unique_fd.h"
+#include "platform/posix/descriptor.h"
 
 namespace zelvan::inbox {
 
@@ -50,7 +50,7 @@ struct Response {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     // Instead of `body`: the whole of an open file, sent from the disk.
-    std::shared_ptr<const UniqueFd> file;
+    std::shared_ptr<const posix::Descriptor> file;
     std::uint64_t fileSize = 0;
     std::string contentSecurityPolicy = std::string(kContentSecurityPolicy);
     // Pages that change are not kept; those that carry an ETag are revalidated each time.

@@ -51,7 +51,7 @@ class HttpServer {
     HttpLimits limits_;
     Site& site_;
     UploadRate uploadRate_;
-    UniqueFd socket_;
+    posix::Descriptor socket_;
 
     std::mutex memoryMutex_;
     std::size_t bodyMemory_ = 0;

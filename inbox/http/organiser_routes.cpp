@@ -184,7 +184,7 @@ Response OrganiserRoutes::download(std::int64_t id) {
 Response OrganiserRoutes::exportArchive() {
     const std::string title = organiser_.event().title;
     try {
-        auto file = std::make_shared<UniqueFd>(organiser_.files().scratchFile());
+        auto file = std::make_shared<posix::Descriptor>(organiser_.files().scratchFile());
         const std::optional<ExportError> failed = WriteExport(
             file->get(), organiser_.submissions(),
             [this](std::string_view sha256) { return organiser_.files().read(sha256); },

@@ -61,7 +61,7 @@ void OrganiserStore::setEvent(const EventSettings& event, const Actor& actor) {
 
 std::string OrganiserStore::makeSignInLink(const Actor& actor, bool endOthers) {
     const std::lock_guard lock(mutex_);
-    const std::string token = NewSecretToken();
+    std::string token = NewSecretToken();
     const std::string now = UtcNow();
     Transaction transaction(db_);
     if (endOthers) {

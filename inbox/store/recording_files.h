@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inbox/store/unique_fd.h"
+#include "platform/posix/descriptor.h"
 
 namespace zelvan::inbox {
 
@@ -71,12 +71,12 @@ class RecordingFiles {
 
     // A new file without a name, for a download made on the spot (the export): it goes when
     // its last descriptor is closed, whatever happens to the server.
-    UniqueFd scratchFile() const;
+    posix::Descriptor scratchFile() const;
 
   private:
     std::filesystem::path recordings_;
-    UniqueFd recordingsFolder_;
-    UniqueFd incomingFolder_;
+    posix::Descriptor recordingsFolder_;
+    posix::Descriptor incomingFolder_;
 };
 
 bool IsSha256Hex(std::string_view text);

@@ -84,7 +84,8 @@ std::string TimeLeftText(std::chrono::system_clock::duration left) {
     if (minutes < 1) {
         return "less than a minute";
     }
-    const long long days = minutes / (24 * 60);
+    constexpr long long kMinutesADay = 24 * 60;
+    const long long days = minutes / kMinutesADay;
     const long long hours = minutes / 60 % 24;
     const long long rest = minutes % 60;
     if (days > 0) {

@@ -23,11 +23,14 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from inbox_client import Inbox  # noqa: E402
+from inbox_client import Inbox, request, upload  # noqa: E402
 
 EXE, EXAMPLES, FETCH_AXE = sys.argv[1:4]
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
-RECORDING = os.path.abspath(os.path.join(EXAMPLES, "cup", "alice", "run2.rec"))
+CUP = os.path.abspath(os.path.join(EXAMPLES, "cup"))
+RECORDING = os.path.join(CUP, "alice", "run2.rec")
+# Sent by the other players beforehand, by a tool.
+OTHERS = ["alice/run1.rec", "bob/run1.rec", "bob/run2.rec", "carol/run1.rec", "carol/run2.rec"]
 PHONE, DESKTOP = (390, 844), (1000, 800)
 # Violations of these impacts fail the test; minor and moderate ones are printed.
 FAILING_IMPACTS = {"serious", "critical"}
@@ -163,6 +166,10 @@ def run(work):
     with Inbox(EXE, os.path.join(work, "data"), "--title", "Example cup, 1 May") as inbox:
         foreign = ForeignSite(inbox.port)
         base = f"http://127.0.0.1:{inbox.port}/"
+        for name in OTHERS:
+            with open(os.path.join(CUP, name), "rb") as f:
+                status, _ = upload(inbox.port, name.split("/")[0], f.read())
+            expect(status == 201, f"{name}: {status}")
         checks = Checks(driver, axe_source, work)
         try:
             driver.set_page_load_timeout(30)
@@ -195,10 +202,12 @@ def run(work):
             driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
             expect(driver.current_url == base + "organiser", driver.current_url)
             text = driver.find_element(By.TAG_NAME, "body").text
-            expect("alice" in text and "1 submission" in text, f"the desk: {text}")
+            expect("6 submissions" in text, f"the desk: {text}")
             checks.page("desk")
             shot(driver, "inbox-organiser.png", (1000, 700))
+            # The latest first: the run sent through the form.
             driver.find_element(By.LINK_TEXT, "alice").click()
+            expect("0:12,34" in driver.find_element(By.TAG_NAME, "body").text, "not the run sent")
             checks.page("review")
             driver.find_element(By.ID, "reason").send_keys("Sent by a friend")
             driver.find_element(By.XPATH, "//button[text()='Disqualify']").click()
@@ -210,10 +219,15 @@ def run(work):
             expect("Closed since" in text and "Open now" in text, f"closing: {text}")
 
             # The standings changed, the receipt stays, the form is gone.
+            csv = request(inbox.port, "GET", "/standings.csv")[2].decode()
+            expect("0:12,34" not in csv and "alice" in csv, f"a disqualified run is ranked: {csv}")
             driver.get(base + "standings")
             text = driver.find_element(By.TAG_NAME, "body").text
-            expect("Sent by a friend" in text or "alice" not in text,
-                   f"a disqualified run is ranked: {text}")
+            expect("Sent by a friend" in text, f"the disqualified run is not shown: {text}")
+            # The page's own style applies under the inbox's policy.
+            expect(driver.execute_script(
+                "return getComputedStyle(document.body).maxWidth") != "none",
+                "the standings page's style was blocked")
             checks.page("standings")
             shot(driver, "inbox-standings.png", (900, 480))
             driver.get(receipt)

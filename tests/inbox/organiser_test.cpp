@@ -346,7 +346,7 @@ TEST_F(DeskFixture, TheExportSetsDisqualifiedRunsApartAndListsEveryFilesDigest) 
     const ReadRecording read = [this](std::string_view sha256) {
         return organiser.files().read(sha256);
     };
-    const UniqueFd first = organiser.files().scratchFile();
+    const posix::Descriptor first = organiser.files().scratchFile();
     ASSERT_FALSE(WriteExport(first.get(), organiser.submissions(), read, "place,player\r\n"));
     const std::map<std::string, std::string> entries = ReadZip(first.get());
 
@@ -366,13 +366,13 @@ TEST_F(DeskFixture, TheExportSetsDisqualifiedRunsApartAndListsEveryFilesDigest) 
                   "  standings.csv\n");
 
     // The same store gives the same bytes.
-    const UniqueFd second = organiser.files().scratchFile();
+    const posix::Descriptor second = organiser.files().scratchFile();
     ASSERT_FALSE(WriteExport(second.get(), organiser.submissions(), read, "place,player\r\n"));
     EXPECT_EQ(FileBytes(first.get()), FileBytes(second.get()));
 
     // A stored file that is not its content is never exported under its digest.
     dir.write("data/recordings/" + alice.sha256 + ".rec", std::string_view("changed"));
-    const UniqueFd third = organiser.files().scratchFile();
+    const posix::Descriptor third = organiser.files().scratchFile();
     const std::optional<ExportError> failed =
         WriteExport(third.get(), organiser.submissions(), read, "");
     ASSERT_TRUE(failed);
