@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <span>
 
 #include "inbox/http/answers.h"
 #include "inbox/pages/html_text.h"
@@ -10,6 +11,7 @@
 #include "inbox/submission/player_name.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/utc_time.h"
+#include "standings/formats/html_format.h"
 
 namespace zelvan::inbox {
 namespace {
@@ -51,6 +53,15 @@ bool IsUpload(std::string_view path) {
     return path == kFormPath || path == kApiPath;
 }
 
+// The standings page is the judge's, which carries its style inside so that it stands alone
+// when saved: the inbox's policy allows that style by its hash, and nothing else.
+std::string StandingsPagePolicy() {
+    const std::string style = HtmlPageStyleText();
+    return "default-src 'none'; style-src 'sha256-" +
+           Sha256Base64(std::as_bytes(std::span(style.data(), style.size()))) +
+           "'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
+}
+
 // Whether If-None-Match names `etag` (or is "*").
 bool Matches(const Request& request, std::string_view etag) {
     const std::string_view header = request.header("if-none-match").value_or("");
@@ -62,6 +73,13 @@ constexpr std::string_view kNotAccepted =
     "was stored.";
 
 }  // namespace
+
+InboxRoutes::InboxRoutes(InboxStore& store, OrganiserStore& organiser)
+    : store_(store),
+      organiser_(organiser),
+      standings_(store),
+      desk_(organiser, standings_),
+      standingsPolicy_(StandingsPagePolicy()) {}
 
 BodyKind InboxRoutes::bodyOf(const Request& request) const {
     if (request.method != "POST") {
@@ -131,6 +149,9 @@ Response InboxRoutes::standings(const Request& request) {
     // Kept by caches, but asked after each time: the standings change with every upload.
     response.cacheControl = "no-cache";
     response.headers.emplace_back("ETag", published.etag);
+    if (address.format == OutputFormat::html) {
+        response.contentSecurityPolicy = standingsPolicy_;
+    }
     if (Matches(request, published.etag)) {
         response.status = 304;
         response.body.clear();

@@ -22,8 +22,7 @@ namespace zelvan::inbox {
 // and the organiser's (organiser_routes.h). No address maps to a file by its text.
 class InboxRoutes final : public Site {
   public:
-    InboxRoutes(InboxStore& store, OrganiserStore& organiser)
-        : store_(store), organiser_(organiser), standings_(store), desk_(organiser, standings_) {}
+    InboxRoutes(InboxStore& store, OrganiserStore& organiser);
 
     BodyKind bodyOf(const Request& request) const override;
     Response answer(const Request& request) override;
@@ -41,6 +40,8 @@ class InboxRoutes final : public Site {
     OrganiserStore& organiser_;
     LiveStandings standings_;
     OrganiserRoutes desk_;
+    // The standings page's Content-Security-Policy, which allows its own style by its hash.
+    std::string standingsPolicy_;
 };
 
 }  // namespace zelvan::inbox

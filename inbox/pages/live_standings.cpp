@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "inbox/export/export_archive.h"
+#include "inbox/pages/html_text.h"
 #include "inbox/submission/content_hash.h"
 #include "standings/ranking.h"
 #include "standings/record_format.h"
@@ -19,6 +21,19 @@ std::string EtagOf(const std::string& body) {
            "\"";
 }
 
+// The runs set apart, as a table of the page's own style after the ranking.
+std::string DisqualifiedTable(const auto& disqualified) {
+    std::string table =
+        "<h2 id=\"disqualified\">Disqualified</h2>\n<div class=\"standings\" tabindex=\"0\">\n"
+        "<table aria-labelledby=\"disqualified\">\n<thead>\n<tr><th scope=\"col\">Recording</th>"
+        "<th scope=\"col\">Reason</th></tr>\n</thead>\n<tbody>\n";
+    for (const auto& run : disqualified) {
+        table += "<tr class=\"unscored\"><th scope=\"row\">" + Html(run.path) +
+                 "</th><td>Disqualified by the organiser: " + Html(run.reason) + "</td></tr>\n";
+    }
+    return table + "</tbody>\n</table>\n</div>\n";
+}
+
 }  // namespace
 
 LiveStandings::LiveStandings(InboxStore& store) : store_(store) {
@@ -28,11 +43,15 @@ LiveStandings::LiveStandings(InboxStore& store) : store_(store) {
 
 void LiveStandings::loadLocked() {
     best_.clear();
+    disqualified_.clear();
     sequence_ = 0;
     ranked_ = false;
     for (StoredSubmission& submission : store_.allSubmissions()) {
         if (!submission.disqualified) {
             addLocked(std::move(submission.judgement), submission.player);
+        } else {
+            disqualified_.push_back(
+                {ExportedRecordingPath(submission), submission.disqualified->reason});
         }
     }
 }
@@ -88,6 +107,9 @@ void LiveStandings::rankLocked() {
             AppendRecord(layout, records[i], places[i], i == 0, body);
         }
         AppendFooter(layout, body);
+        if (format == OutputFormat::html && !disqualified_.empty()) {
+            body.insert(body.rfind("</body>"), DisqualifiedTable(disqualified_));
+        }
         published_[format] = {body, EtagOf(body)};
     }
     ranked_ = true;

@@ -21,8 +21,9 @@ struct PublishedStandings {
 
 // The standings by player, kept in memory as each player's best run: loaded from the store
 // once, then told of every new submission, so that an upload costs a comparison, not a new
-// ranking of every run. Disqualified submissions are not ranked. The ranking and its formats
-// are made again only when asked for after a change.
+// ranking of every run. Disqualified submissions are not ranked: the page lists them apart,
+// with their reasons, and the other formats leave them out, as the judge would. The ranking
+// and its formats are made again only when asked for after a change.
 class LiveStandings {
   public:
     explicit LiveStandings(InboxStore& store);
@@ -48,6 +49,13 @@ class LiveStandings {
     std::mutex mutex_;
     std::size_t sequence_ = 0;
     std::map<std::string, JudgeRecord> best_;
+    // Shown on the page apart from the ranking, in the order stored: the run's place in the
+    // export and the organiser's reason.
+    struct SetApart {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<SetApart> disqualified_;
     // Made from best_ when asked for after a change.
     bool ranked_ = false;
     std::map<std::string, std::optional<std::size_t>> places_;

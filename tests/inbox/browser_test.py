@@ -11,7 +11,8 @@ to the inbox is refused. Every page reads without sideways scrolling on a phone'
 tidy -errors, and axe-core (fetched by FETCH_AXE) finds no violation of serious or critical
 impact in it. With SCREENSHOTS_FOLDER, the player's answer, the standings and the organiser's
 list are saved there as PNG. Exit 0 when all holds, 77 when no browser can run here (the reason
-on stdout), 1 otherwise."""
+on stdout), 1 otherwise. Under the test command (ZELVAN_ALL_TOOLS set), which installed the
+browser first, a missing browser is a failure rather than a skip."""
 import http.server
 import os
 import shutil
@@ -143,6 +144,27 @@ class Checks:
         expect(html, f"{name}: an empty page")
 
 
+def text_once(driver, words, timeout=30):
+    """The page's text once it holds `words`, or as it is after `timeout` seconds: a click that
+    sends a form returns before the answer has loaded."""
+    from selenium.common.exceptions import TimeoutException, WebDriverException
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    def body(d):
+        return d.find_element(By.TAG_NAME, "body").text
+
+    try:
+        WebDriverWait(driver, timeout, ignored_exceptions=(WebDriverException,)).until(
+            lambda d: words in body(d))
+    except TimeoutException:
+        pass
+    try:
+        return body(driver)
+    except WebDriverException as failure:
+        return f"(no page: {failure.msg})"
+
+
 def shot(driver, name, size):
     if SHOTS:
         driver.set_window_size(*size)
@@ -160,6 +182,8 @@ def run(work):
         axe_source = f.read()
     driver, why = browser(os.path.join(work, "profile"))
     if driver is None:
+        if os.environ.get("ZELVAN_ALL_TOOLS"):
+            raise AssertionError(why)
         print("skipped: " + why)
         return 77
     from selenium.webdriver.common.by import By
@@ -180,7 +204,7 @@ def run(work):
             driver.find_element(By.ID, "player").send_keys("alice")
             driver.find_element(By.ID, "recording").send_keys(RECORDING)
             driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
-            text = driver.find_element(By.TAG_NAME, "body").text
+            text = text_once(driver, "Received")
             for line in ("Level: QWQUU001.LEV", "Time:      0:12,34", "Points: 100",
                          "Scored: 100 points.", "alice's place now: 1", "SHA-256", "Received"):
                 expect(line in text, f"the answer lacks {line!r}: {text}")
@@ -192,7 +216,7 @@ def run(work):
             for button in ("send", "close-now"):
                 driver.get(foreign.url)
                 driver.find_element(By.ID, button).click()
-                text = driver.find_element(By.TAG_NAME, "body").text
+                text = text_once(driver, "sent from a page of another site")
                 expect("sent from a page of another site" in text,
                        f"a foreign form ({button}) was not refused: {text}")
 
@@ -200,22 +224,22 @@ def run(work):
             driver.get(inbox.link)
             checks.page("sign-in")
             driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+            text = text_once(driver, "6 submissions")
             expect(driver.current_url == base + "organiser", driver.current_url)
-            text = driver.find_element(By.TAG_NAME, "body").text
             expect("6 submissions" in text, f"the desk: {text}")
             checks.page("desk")
             shot(driver, "inbox-organiser.png", (1000, 700))
             # The latest first: the run sent through the form.
             driver.find_element(By.LINK_TEXT, "alice").click()
-            expect("0:12,34" in driver.find_element(By.TAG_NAME, "body").text, "not the run sent")
+            expect("0:12,34" in text_once(driver, "0:12,34"), "not the run sent")
             checks.page("review")
             driver.find_element(By.ID, "reason").send_keys("Sent by a friend")
             driver.find_element(By.XPATH, "//button[text()='Disqualify']").click()
-            expect("Sent by a friend" in driver.find_element(By.TAG_NAME, "body").text,
+            expect("Sent by a friend" in text_once(driver, "Sent by a friend"),
                    "the disqualification is not shown")
             driver.get(base + "organiser")
             driver.find_element(By.XPATH, "//button[text()='Close now']").click()
-            text = driver.find_element(By.TAG_NAME, "body").text
+            text = text_once(driver, "Closed since")
             expect("Closed since" in text and "Open now" in text, f"closing: {text}")
 
             # The standings changed, the receipt stays, the form is gone.

@@ -526,6 +526,11 @@ def case_desk(data):
         expect(b"Disqualified by the organiser: copied run" in receipt, "the receipt")
         csv = request(port, "GET", "/standings.csv")[2]
         expect(b"alice" not in csv, f"a disqualified run is ranked: {csv}")
+        # Shown as such on the page, apart from the ranking; left out of the judge's formats.
+        page = request(port, "GET", "/standings")[2]
+        expect(b"Disqualified by the organiser: copied run" in page and
+               f"disqualified/alice/{first['sha256']}.rec".encode() in page, page)
+        expect(b"copied run" not in request(port, "GET", "/standings.md")[2], "markdown")
         expect(desk.post(f"/organiser/submissions/{alice}/restore")[0] == 303, "restoring")
         expect(b"alice" in request(port, "GET", "/standings.csv")[2], "restored run unranked")
 
