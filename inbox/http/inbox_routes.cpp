@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <span>
 
 #include "inbox/http/answers.h"
 #include "inbox/pages/html_text.h"
@@ -11,7 +10,6 @@
 #include "inbox/submission/player_name.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/utc_time.h"
-#include "standings/formats/html_format.h"
 
 namespace zelvan::inbox {
 namespace {
@@ -54,11 +52,9 @@ bool IsUpload(std::string_view path) {
 }
 
 // The standings page is the judge's, which carries its style inside so that it stands alone
-// when saved: the inbox's policy allows that style by its hash, and nothing else.
-std::string StandingsPagePolicy() {
-    const std::string style = HtmlPageStyleText();
-    return "default-src 'none'; style-src 'sha256-" +
-           Sha256Base64(std::as_bytes(std::span(style.data(), style.size()))) +
+// when saved: its policy allows that style by its hash, and nothing else.
+std::string PolicyAllowingStyle(std::string_view styleSha256Base64) {
+    return "default-src 'none'; style-src 'sha256-" + std::string(styleSha256Base64) +
            "'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
 }
 
@@ -75,11 +71,7 @@ constexpr std::string_view kNotAccepted =
 }  // namespace
 
 InboxRoutes::InboxRoutes(InboxStore& store, OrganiserStore& organiser)
-    : store_(store),
-      organiser_(organiser),
-      standings_(store),
-      desk_(organiser, standings_),
-      standingsPolicy_(StandingsPagePolicy()) {}
+    : store_(store), organiser_(organiser), standings_(store), desk_(organiser, standings_) {}
 
 BodyKind InboxRoutes::bodyOf(const Request& request) const {
     if (request.method != "POST") {
@@ -149,8 +141,8 @@ Response InboxRoutes::standings(const Request& request) {
     // Kept by caches, but asked after each time: the standings change with every upload.
     response.cacheControl = "no-cache";
     response.headers.emplace_back("ETag", published.etag);
-    if (address.format == OutputFormat::html) {
-        response.contentSecurityPolicy = standingsPolicy_;
+    if (!published.styleSha256Base64.empty()) {
+        response.contentSecurityPolicy = PolicyAllowingStyle(published.styleSha256Base64);
     }
     if (Matches(request, published.etag)) {
         response.status = 304;

@@ -40,8 +40,6 @@ class InboxRoutes final : public Site {
     OrganiserStore& organiser_;
     LiveStandings standings_;
     OrganiserRoutes desk_;
-    // The standings page's Content-Security-Policy, which allows its own style by its hash.
-    std::string standingsPolicy_;
 };
 
 }  // namespace zelvan::inbox

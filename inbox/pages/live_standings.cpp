@@ -15,16 +15,41 @@ namespace {
 constexpr std::array<OutputFormat, 4> kPublishedFormats{OutputFormat::html, OutputFormat::csv,
                                                         OutputFormat::json, OutputFormat::markdown};
 
+std::span<const std::byte> BytesOf(std::string_view text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
 std::string EtagOf(const std::string& body) {
     // Strong: the same bytes, whatever the time or the server's start.
-    return "\"" + Sha256Hex(std::as_bytes(std::span(body.data(), body.size()))).substr(0, 32) +
-           "\"";
+    return "\"" + Sha256Hex(BytesOf(body)).substr(0, 32) + "\"";
+}
+
+// The text of the page's one style element, exactly as the browser hashes it.
+std::string_view StyleText(std::string_view page) {
+    constexpr std::string_view kOpen = "<style>";
+    const std::size_t open = page.find(kOpen);
+    if (open == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t start = open + kOpen.size();
+    return page.substr(start, page.find("</style>", start) - start);
+}
+
+// A table wider than the window scrolls inside its frame, which a keyboard reaches only when
+// the frame takes the focus.
+void LetKeyboardScrollTables(std::string& page) {
+    constexpr std::string_view kFrame = "<div class=\"standings\">";
+    constexpr std::string_view kFocusable = "<div class=\"standings\" tabindex=\"0\">";
+    for (std::size_t at = page.find(kFrame); at != std::string::npos;
+         at = page.find(kFrame, at + kFocusable.size())) {
+        page.replace(at, kFrame.size(), kFocusable);
+    }
 }
 
 // The runs set apart, as a table of the page's own style after the ranking.
 std::string DisqualifiedTable(const auto& disqualified) {
     std::string table =
-        "<h2 id=\"disqualified\">Disqualified</h2>\n<div class=\"standings\" tabindex=\"0\">\n"
+        "<h2 id=\"disqualified\">Disqualified</h2>\n<div class=\"standings\">\n"
         "<table aria-labelledby=\"disqualified\">\n<thead>\n<tr><th scope=\"col\">Recording</th>"
         "<th scope=\"col\">Reason</th></tr>\n</thead>\n<tbody>\n";
     for (const auto& run : disqualified) {
@@ -107,10 +132,16 @@ void LiveStandings::rankLocked() {
             AppendRecord(layout, records[i], places[i], i == 0, body);
         }
         AppendFooter(layout, body);
-        if (format == OutputFormat::html && !disqualified_.empty()) {
-            body.insert(body.rfind("</body>"), DisqualifiedTable(disqualified_));
+        std::string styleHash;
+        if (format == OutputFormat::html) {
+            if (!disqualified_.empty()) {
+                body.insert(body.rfind("</body>"), DisqualifiedTable(disqualified_));
+            }
+            LetKeyboardScrollTables(body);
+            styleHash = Sha256Base64(BytesOf(StyleText(body)));
         }
-        published_[format] = {body, EtagOf(body)};
+        std::string etag = EtagOf(body);
+        published_[format] = {std::move(body), std::move(etag), std::move(styleHash)};
     }
     ranked_ = true;
 }

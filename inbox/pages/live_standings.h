@@ -13,10 +13,13 @@
 
 namespace zelvan::inbox {
 
-// One of the standings' formats as published: its text and its ETag (a digest of the text).
+// One of the standings' formats as published: its text and its ETag (a digest of the text);
+// for the page, the SHA-256 of its style element's text in base64, as a Content-Security-Policy
+// names the one style it allows.
 struct PublishedStandings {
     std::string body;
     std::string etag;
+    std::string styleSha256Base64;
 };
 
 // The standings by player, kept in memory as each player's best run: loaded from the store

@@ -118,7 +118,7 @@ void HtmlFormat::appendHeader(const OutputLayout& layout, std::string& out) cons
     out += kStyle;
     out += "</style>\n</head>\n<body>\n<h1>";
     AppendHtmlText(out, layout.title);
-    out += "</h1>\n<div class=\"standings\" tabindex=\"0\">\n<table>\n<thead>\n<tr>";
+    out += "</h1>\n<div class=\"standings\">\n<table>\n<thead>\n<tr>";
     if (layout.ranked) {
         out += "<th scope=\"col\" class=\"number\">Place</th>";
     }
@@ -154,11 +154,6 @@ void HtmlFormat::appendRow(const OutputLayout& layout, const TableRow& row, bool
 
 void HtmlFormat::appendFooter(const OutputLayout& /*layout*/, std::string& out) const {
     out += "</tbody>\n</table>\n</div>\n</body>\n</html>\n";
-}
-
-std::string HtmlPageStyleText() {
-    // The element opens with a line end before the style.
-    return "\n" + std::string(kStyle);
 }
 
 }  // namespace zelvan

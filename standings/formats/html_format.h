@@ -25,8 +25,4 @@ struct HtmlFormat {
     void appendFooter(const OutputLayout& layout, std::string& out) const;
 };
 
-// The text of the page's <style> element, exactly as the page holds it: a server that sends the
-// page under a Content-Security-Policy without 'unsafe-inline' allows the style by its hash.
-std::string HtmlPageStyleText();
-
 }  // namespace zelvan
