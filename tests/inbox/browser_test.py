@@ -253,7 +253,7 @@ def run(work):
                 "return getComputedStyle(document.body).maxWidth") != "none",
                 "the standings page's style was blocked")
             checks.page("standings")
-            shot(driver, "inbox-standings.png", (900, 480))
+            shot(driver, "inbox-standings.png", (1280, 720))
             driver.get(receipt)
             expect("Disqualified by the organiser: Sent by a friend" in
                    driver.find_element(By.TAG_NAME, "body").text, "the receipt")

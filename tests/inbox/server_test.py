@@ -8,6 +8,7 @@ holds, 77 when it cannot run here (the reason on stdout), 1 otherwise. The serve
 127.0.0.1 only; clients bind other loopback addresses to stand for other players."""
 import concurrent.futures
 import hashlib
+import io
 import os
 import shutil
 import socket
@@ -17,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from inbox_client import (Inbox, Organiser, check, form_upload, loopback,  # noqa: E402
@@ -396,12 +398,9 @@ def case_full_disk(data):
 
 
 def case_offline(data):
+    # The organiser's export, unpacked and judged offline, gives the inbox's standings.
     if JUDGE is None:
         print("skipped: no zelvan-judge to compare with")
-        return 77
-    help_text = subprocess.run([JUDGE, "--help"], capture_output=True, text=True).stdout
-    if "--by-player" not in help_text:
-        print("skipped: this zelvan-judge has no --by-player yet")
         return 77
     with Inbox(EXE, data, "--uploads-per-minute", "0") as inbox:
         for player in ("alice", "bob", "carol"):
@@ -409,25 +408,60 @@ def case_offline(data):
                 if name.endswith(".rec"):
                     status, _ = upload(inbox.port, player, recording(f"{player}/{name}"))
                     expect(status == 201, f"{player}/{name}: {status}")
+        upload(inbox.port, "dave", variant(SCORING, 1))
+        desk = Organiser(inbox.port, inbox.link)
+        dave = submission_ids(data)[("dave", hashlib.sha256(variant(SCORING, 1)).hexdigest())]
+        expect(desk.post(f"/organiser/submissions/{dave}/disqualify",
+                         {"reason": "copied"})[0] == 303, "disqualifying")
         status, _, inbox_csv = request(inbox.port, "GET", "/standings.csv")
         expect(status == 200, f"/standings.csv: {status}")
+        status, headers, archive = desk.get("/export")
+        expect(status == 200 and headers["content-type"] == "application/zip",
+               f"/export: {status} {headers}")
         inbox.stop()
-    export = os.path.join(data, "export")
-    db = sqlite3.connect(os.path.join(data, "inbox.sqlite"))
-    listed = []
-    for player, sha256 in db.execute("SELECT player, sha256 FROM submissions ORDER BY id"):
-        os.makedirs(os.path.join(export, player), exist_ok=True)
-        shutil.copy(os.path.join(data, "recordings", sha256 + ".rec"),
-                    os.path.join(export, player, sha256 + ".rec"))
-        listed.append(f"{player}/{sha256}.rec")
-    db.close()
-    judged = subprocess.run(
-        [JUDGE, "--rank", "--by-player", "--player-from", "^([^/]+)/", "--format", "csv",
-         "--files-from", "-"], input="\n".join(listed) + "\n", cwd=export, capture_output=True,
-        timeout=60)
+    unpacked = os.path.join(data, "unpacked")
+    with zipfile.ZipFile(io.BytesIO(archive)) as zipped:
+        for name in zipped.namelist():
+            expect(name.startswith("zelvancup-export/") and ".." not in name.split("/"), name)
+        zipped.extractall(unpacked)
+    root = os.path.join(unpacked, "zelvancup-export")
+    sums = subprocess.run(["sha256sum", "--quiet", "-c", "SHA256SUMS"], cwd=root,
+                          capture_output=True, text=True, timeout=60)
+    expect(sums.returncode == 0, sums.stdout + sums.stderr)
+    with open(os.path.join(root, "standings.csv"), "rb") as f:
+        expect(f.read() == inbox_csv, "the export's standings.csv is not the inbox's")
+    expect(os.listdir(os.path.join(root, "disqualified")) == ["dave"] and
+           not os.path.exists(os.path.join(root, "recordings", "dave")), "dave set apart")
+
+    help_text = subprocess.run([JUDGE, "--help"], capture_output=True, text=True).stdout
+    if "--by-player" in help_text:
+        judged = subprocess.run([JUDGE, "--rank", "--by-player", "--format", "csv",
+                                 "recordings"], cwd=root, capture_output=True, timeout=60)
+        expect(judged.returncode == 0, judged.stderr)
+        expect(judged.stdout == inbox_csv,
+               f"offline:\n{judged.stdout.decode()}\ninbox:\n{inbox_csv.decode()}")
+        return 0
+    # A judge that ranks runs only: each player's first run in its ranking is, but for the
+    # place, the player's row in the inbox's standings.
+    judged = subprocess.run([JUDGE, "--rank", "--format", "csv", "recordings"], cwd=root,
+                            capture_output=True, timeout=60)
     expect(judged.returncode == 0, judged.stderr)
-    expect(judged.stdout == inbox_csv,
+
+    def rows(text):
+        lines = text.decode("utf-8-sig").splitlines()
+        return lines[0], [line.split(",", 1)[1] for line in lines[1:]]
+
+    judge_header, judge_rows = rows(judged.stdout)
+    inbox_header, inbox_rows = rows(inbox_csv)
+    expect(judge_header == inbox_header, f"{judge_header} against {inbox_header}")
+    firsts = []
+    for row in judge_rows:
+        player = row.split("/")[1]
+        if player not in (first.split("/")[1] for first in firsts):
+            firsts.append(row)
+    expect(sorted(firsts) == sorted(inbox_rows),
            f"offline:\n{judged.stdout.decode()}\ninbox:\n{inbox_csv.decode()}")
+    return 0
 
 
 def case_command_line(data):
