@@ -75,8 +75,15 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcTime(std::string_vi
     if (!date.ok()) {
         return std::nullopt;
     }
-    return std::chrono::sys_days(date) + std::chrono::hours(*hour) + std::chrono::minutes(*minute) +
-           std::chrono::seconds(second);
+    const std::chrono::sys_seconds at = std::chrono::sys_days(date) + std::chrono::hours(*hour) +
+                                        std::chrono::minutes(*minute) +
+                                        std::chrono::seconds(second);
+    // The clock counts nanoseconds in 64 bits, which end in 2262: a later time would overflow.
+    if (at.time_since_epoch() > std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::system_clock::duration::max())) {
+        return std::nullopt;
+    }
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(at);
 }
 
 std::string TimeLeftText(std::chrono::system_clock::duration left) {

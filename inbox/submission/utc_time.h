@@ -17,7 +17,8 @@ std::string UtcNow();
 // A time in UTC as UtcTimestamp writes it, or as a form's date and time field sends it:
 //   YYYY-MM-DDTHH:MM[:SS][Z]
 // with a real date (no 31 April, 29 February only in a leap year), hours 00 to 23, minutes
-// and seconds 00 to 59, years 1970 to 9999. Nothing for any other text.
+// and seconds 00 to 59, from 1970 to the end of the system clock (in 2262 where it counts
+// nanoseconds). Nothing for any other text.
 std::optional<std::chrono::system_clock::time_point> ParseUtcTime(std::string_view text);
 
 // How long until `later`, for people: "2 days 3 h", "3 h 12 min", "5 min", "less than a

@@ -43,6 +43,10 @@ TEST(UtcTimeTest, ReadsTheStoredFormAndTheFormsFieldAndNothingElse) {
         {"2026-05-01T12:34:56", "2026-05-01T12:34:56Z"},
         {"2028-02-29T00:00", "2028-02-29T00:00:00Z"},
         {"1970-01-01T00:00Z", "1970-01-01T00:00:00Z"},
+        {"2200-01-01T00:00", "2200-01-01T00:00:00Z"},
+        // Past the clock's end, which would overflow it.
+        {"3026-05-01T18:00", std::nullopt},
+        {"9999-12-31T23:59", std::nullopt},
         {"2026-02-29T00:00", std::nullopt},
         {"2026-04-31T00:00", std::nullopt},
         {"2026-13-01T00:00", std::nullopt},
