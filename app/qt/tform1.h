@@ -37,7 +37,7 @@ class TForm1 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    // A file dropped from a file manager fills the edit box as "Select..." would.
+    // A file dropped from a file manager is opened and analysed.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -49,6 +49,7 @@ class TForm1 : public QWidget {
     QtLabel label3_;
     QtLabel label4_;
     QtFilePicker picker_;
+    QtBusyCursor busyCursor_;
     Form1Actions actions_;
 };
 
