@@ -23,6 +23,7 @@
 #include "platform/code_page.h"
 #include "tests/app/presentation/fake_controls.h"
 #include "tests/support/recording_bytes.h"
+#include "tests/support/spy_code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -134,6 +135,41 @@ HWND ControlOf(HWND form, std::string_view name) {
 std::vector<std::u16string> LinesOf(HWND form) {
     return {Text(ControlOf(form, "Label2")), Text(ControlOf(form, "Label3")),
             Text(ControlOf(form, "Label4"))};
+}
+
+// The control that has the keyboard focus in the thread that runs `window`.
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    return ::GetGUIThreadInfo(thread, &info) != 0 ? info.hwndFocus : nullptr;
+}
+
+DWORD ButtonType(HWND button) {
+    return static_cast<DWORD>(::GetWindowLongPtrW(button, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+// Key strokes and clicks go through the program's own message loop, as the user's arrive.
+void PostKey(HWND window, WPARAM key) {
+    ::PostMessageW(window, WM_KEYDOWN, key, 1);
+    ::PostMessageW(window, WM_KEYUP, key, 1 | (1U << 30U) | (1U << 31U));
+}
+
+void PostClick(HWND window) {
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// Waits up to half a minute for `done`; whether it came.
+template <class Condition>
+bool WaitFor(Condition done) {
+    for (int waited = 0; waited < 30000; waited += 50) {
+        if (done()) {
+            return true;
+        }
+        ::Sleep(50);
+    }
+    return done();
 }
 
 // ZelvanCup.exe started with `arguments`, until its main window is closed.
@@ -251,11 +287,16 @@ class WindowTest : public ::testing::Test {
         }
     }
 
-    std::u16string writeScoringRun() const {
+    std::u16string writeScoringRun() const { return writeRun("scoring run.rec"); }
+
+    // A run on `level` that finished after `hundredths`.
+    std::u16string writeRun(const std::string& name, const std::string& level = "QWQUU001.LEV",
+                            std::uint32_t hundredths = 1549) const {
         testing::RecordingPlan plan;
+        plan.levelName = level;
         plan.frameCount = 3;
-        plan.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
-        return testing::Utf16Path(dir.write("scoring run.rec", testing::RecordingBytes(plan)));
+        plan.events = {{0.5, 3}, {testing::TimeForHundredths(hundredths), 0}};
+        return testing::Utf16Path(dir.write(name, testing::RecordingBytes(plan)));
     }
 
     static std::vector<std::u16string> analysed(const std::u16string& path) {
@@ -435,19 +476,67 @@ TEST_F(WindowTest, SelectPutsThePickedFileIntoTheEditBoxAndACancelChangesNothing
     EXPECT_EQ(app.close(), 0U);
 }
 
+// As in the system's dialogs, a focused push button is the default one while it has the focus,
+// and Enter presses it as Space does.
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+    const std::u16string slow = writeRun("slow.rec", "QWQUU001.LEV", 2001);
+    const std::u16string scoring = writeScoringRun();
+    RunningWindow app(L"");
+    ASSERT_NE(app.form(), nullptr);
+    const HWND edit = app.control("Edit1");
+    const HWND select = app.control("Button1");
+    const HWND analyze = app.control("Button2");
+
+    // A click on ANALYZE leaves the focus there.
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(slow).c_str()));
+    PostClick(analyze);
+    ASSERT_TRUE(WaitFor([&] { return app.lines() == analysed(slow); }));
+    EXPECT_EQ(FocusOf(app.form()), analyze);
+    EXPECT_EQ(ButtonType(analyze), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(ButtonType(select), static_cast<DWORD>(BS_PUSHBUTTON));
+
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(scoring).c_str()));
+    PostKey(analyze, VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return app.lines() == analysed(scoring); })) << "Enter on ANALYZE";
+
+    // Tab goes round to the edit box and on to Select..., where Enter opens the dialog.
+    PostKey(analyze, VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(app.form()) == edit; }));
+    EXPECT_EQ(ButtonType(analyze), static_cast<DWORD>(BS_PUSHBUTTON));
+    PostKey(edit, VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(app.form()) == select; }));
+    EXPECT_EQ(ButtonType(select), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    PostKey(select, VK_RETURN);
+    const HWND dialog = WaitForOpenDialog(app.processId());
+    ASSERT_NE(dialog, nullptr) << "Enter on Select...";
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    WaitUntilClosed(dialog, app.form());
+    EXPECT_EQ(app.lines(), analysed(scoring));
+    EXPECT_EQ(app.close(), 0U);
+}
+
+// With the focus in the edit box no button is the default, also after one had the focus.
 TEST_F(WindowTest, EnterAndEscapeInTheEditBoxStartNothing) {
+    const std::u16string slow = writeRun("slow.rec", "QWQUU001.LEV", 2001);
     const std::u16string path = writeScoringRun();
     RunningWindow app(L"");
     ASSERT_NE(app.form(), nullptr);
     const HWND edit = app.control("Edit1");
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(slow).c_str()));
+    PostClick(app.control("Button2"));
+    ASSERT_TRUE(WaitFor([&] { return app.lines() == analysed(slow); }));
+    PostClick(edit);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(app.form()) == edit; }));
+    EXPECT_EQ(ButtonType(app.control("Button1")), static_cast<DWORD>(BS_PUSHBUTTON));
+    EXPECT_EQ(ButtonType(app.control("Button2")), static_cast<DWORD>(BS_PUSHBUTTON));
+
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()));
-    // Through the program's own message loop, as typed keys arrive.
     for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
-        ::PostMessageW(edit, WM_KEYDOWN, key, 1);
-        ::PostMessageW(edit, WM_KEYUP, key, 1 | (1U << 30U) | (1U << 31U));
+        PostKey(edit, key);
     }
     ::Sleep(1000);
-    EXPECT_EQ(app.lines(), StartLines());
+    EXPECT_EQ(app.lines(), analysed(slow));
     EXPECT_EQ(Text(edit), path);
     EXPECT_NE(::IsWindowVisible(app.form()), FALSE);
 
@@ -497,34 +586,144 @@ HGLOBAL DropOf(const std::vector<std::wstring>& files) {
     return memory;
 }
 
-// On a drop the form reads every path, puts the first into the edit box as it is, analyses
-// nothing and hands the drop's memory back. (The system drops one file at least.)
-TEST_F(WindowTest, ADroppedFileGoesIntoTheEditBoxAndNothingIsAnalysed) {
+// On a drop the form reads every path, opens the first as it is (into the edit box, analysed)
+// and hands the drop's memory back. (The system drops one file at least.)
+TEST_F(WindowTest, ADroppedFileIsOpenedAnalysed) {
     const auto form = formInThisProcess();
     const HWND edit = ControlOf(form->handle(), "Edit1");
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(form->handle(), GWL_EXSTYLE));
     EXPECT_NE(exStyle & WS_EX_ACCEPTFILES, 0U) << "file managers drop only on windows that say so";
+    const std::u16string scoring = writeScoringRun();
+    const std::u16string named = writeRun("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec");
+    const std::u16string slow = writeRun("slow.rec", "QWQUU001.LEV", 2001);
     const struct {
         const char* what;
-        std::vector<std::wstring> files;
-        std::u16string editText;
+        std::vector<std::u16string> files;
     } cases[] = {
-        {"one file", {L"C:\\runs\\dropped.rec"}, u"C:\\runs\\dropped.rec"},
-        {"several files: the first", {L"C:\\runs\\b.rec", L"C:\\runs\\c.rec"}, u"C:\\runs\\b.rec"},
-        {"a name beyond ASCII, as UTF-16",
-         {L"C:\\runs\\z\u00E1vod \U0001F422.rec"},
-         u"C:\\runs\\z\u00E1vod \U0001F422.rec"},
+        {"one file", {scoring}},
+        {"several files: the first", {slow, scoring}},
+        {"a name beyond ASCII, as UTF-16", {named}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ::SetWindowTextW(edit, L"typed.rec");
-        const HGLOBAL drop = DropOf(c.files);
+        std::vector<std::wstring> files;
+        for (const std::u16string& file : c.files) {
+            files.push_back(Wide(file));
+        }
+        const HGLOBAL drop = DropOf(files);
         EXPECT_EQ(::SendMessageW(form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0),
                   0);
-        EXPECT_EQ(Text(edit), c.editText);
-        EXPECT_EQ(LinesOf(form->handle()), StartLines());
+        EXPECT_EQ(Text(edit), c.files.front());
+        EXPECT_EQ(LinesOf(form->handle()), analysed(c.files.front()));
         EXPECT_EQ(::GlobalFlags(drop), static_cast<UINT>(GMEM_INVALID_HANDLE))
             << "the drop's memory is still held";
+    }
+    EXPECT_TRUE(exceptions.shown.empty());
+}
+
+// A level name is the recording's own 12 bytes. The Level line keeps to one line however they
+// read (the form widens them as UTF-8 here, where every character can come from a name), and
+// whatever would break it, move or hide text shows as the batch shows it.
+TEST_F(WindowTest, ALevelNameWithControlsStaysOnOneLineAboveTheOthers) {
+    const auto form = formInThisProcess();
+    const HWND window = form->handle();
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    const struct {
+        const char* what;
+        std::string level;
+        std::u16string shown;
+    } cases[] = {
+        {"line feed", "t text\nding,", u"Level: t text\\x0Ading,"},
+        {"a second line that reads as points", "A\nPoints:150", u"Level: A\\x0APoints:150"},
+        {"carriage return and tab", "QW\rQU\tU.LEV", u"Level: QW\\x0DQU\\x09U.LEV"},
+        {"right-to-left override", "\xE2\x80\xAEVEL.100UU", u"Level: \\xE2\\x80\\xAEVEL.100UU"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string path = writeRun("named.rec", c.level);
+        ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(path).c_str());
+        form->Button2Click();
+        const AnalysisReport report = AnalyzeReplay(path, codePage);
+        EXPECT_EQ(LinesOf(window),
+                  std::vector<std::u16string>({c.shown, report.timeLine, report.pointsLine}));
+        const Rect level = ClientBounds(ControlOf(window, "Label2"));
+        const Rect time = ClientBounds(ControlOf(window, "Label3"));
+        EXPECT_EQ(level.height, time.height) << "one line";
+        EXPECT_LE(level.top + level.height, time.top);
+    }
+    EXPECT_TRUE(exceptions.shown.empty());
+}
+
+// The analysis takes no messages while it runs, so each line is painted as it is written: when
+// the Time line is being made, the Level line waits for no painting; and the wait cursor is up
+// until the analysis ends.
+TEST_F(WindowTest, AnalyzeShowsTheWaitCursorAndEachLineAsSoonAsItIsFinal) {
+    testing::SpyCodePage spy;
+    const auto form = std::make_unique<win32::TForm1>(::GetModuleHandleW(nullptr), spy, exceptions);
+    const HWND window = form->handle();
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(window);
+    ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(writeScoringRun()).c_str());
+    const HCURSOR before = ::GetCursor();
+    int looked = 0;
+    spy.callWhenWidening("Time: ", [&] {
+        ++looked;
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+        EXPECT_EQ(Text(ControlOf(window, "Label2")), u"Level: QWQUU001.LEV");
+        EXPECT_EQ(::GetUpdateRect(ControlOf(window, "Label2"), nullptr, FALSE), FALSE)
+            << "the Level line waits to be painted";
+        EXPECT_EQ(::GetUpdateRect(window, nullptr, FALSE), FALSE) << "the form waits to be painted";
+        EXPECT_EQ(Text(ControlOf(window, "Label3")), u"Time:");
+    });
+
+    form->Button2Click();
+
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(::GetCursor(), before);
+    EXPECT_EQ(LinesOf(window)[1], u"Time:      0:15,49");
+    EXPECT_TRUE(exceptions.shown.empty());
+}
+
+// Each result label is as wide and as tall as its text in its own font, whatever the screen's
+// pixels per inch, and lies inside the window: no line is cut, the longest one included.
+TEST_F(WindowTest, EveryResultLineIsShownWholeInItsLabel) {
+    const auto form = formInThisProcess();
+    const HWND window = form->handle();
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    const struct {
+        const char* what;
+        std::u16string path;
+        std::u16string points;
+    } cases[] = {
+        {"too slow", writeRun("slow.rec", "QWQUU001.LEV", 2001),
+         u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!"},
+        {"wide level name", writeRun("wide.rec", "WWWWWWWWWWWW"),
+         u"Points: ERROR: WRONG LEVEL! NO POINTS!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(c.path).c_str());
+        form->Button2Click();
+        ASSERT_EQ(LinesOf(window)[2], c.points);
+        const Size client = ClientSize(window);
+        for (const char* name : {"Label2", "Label3", "Label4"}) {
+            SCOPED_TRACE(name);
+            const HWND label = ControlOf(window, name);
+            const std::wstring text = Wide(Text(label));
+            const HDC dc = ::GetDC(label);
+            const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
+            const HGDIOBJ previous = ::SelectObject(dc, font);
+            RECT needed = {};
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                        DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            ::SelectObject(dc, previous);
+            ::ReleaseDC(label, dc);
+            const Rect shown = ClientBounds(label);
+            EXPECT_GE(shown.width, needed.right);
+            EXPECT_GE(shown.height, needed.bottom);
+            EXPECT_LE(shown.left + shown.width, client.width) << "cut by the window's edge";
+        }
     }
     EXPECT_TRUE(exceptions.shown.empty());
 }
