@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analysis/analysis_report.h"
+#include "platform/byte_source.h"
 #include "platform/code_page.h"
 #include "results/run_result.h"
 
@@ -59,5 +60,22 @@ using AnalysisProgress = std::function<void(ReportLine line, const RecordingAnal
 // verdicts pass.
 RecordingAnalysis AnalyzeRecording(std::u16string_view path, const CodePage& codePage,
                                    const AnalysisProgress& progress = {});
+
+// What the analysis gives for an accepted recording that none of its readings could open: the
+// lines the window shows for a file that is there but cannot be read.
+RecordingAnalysis AnalyzeUnopenedRecording(const CodePage& codePage);
+
+// Whether a path text holds ".rec" or ".REC", as the acceptance asks (case-sensitive, anywhere).
+bool HoldsRecordingMark(std::u16string_view path, const CodePage& codePage);
+
+// Judges the recording that `source` holds: a file opened once (see ReadOnlyFile), or bytes held
+// in memory (MemoryByteSource). Every reading starts over from the first byte of this one
+// source, so all three lines come from one file, whatever happens to its name meanwhile. No path
+// is looked at: the recording counts as accepted, since whoever opened it has made sure that it
+// is a regular file and that its name holds the mark. The same rules as AnalyzeRecording
+// otherwise, with the same lines for the same bytes; every opening is `opened`, the points'
+// only when both verdicts pass. Never throws on its own account.
+RecordingAnalysis AnalyzeRecordingFrom(RewindableSource& source, const CodePage& codePage,
+                                       const AnalysisProgress& progress = {});
 
 }  // namespace zelvan

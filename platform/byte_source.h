@@ -25,13 +25,22 @@ class ByteSource {
     virtual std::uint64_t zerosAhead() { return 0; }
 };
 
+// A source that can start over: every reading of an analysis reads the recording from its
+// first byte, and all of them read it through one such source, so that they read one file.
+class RewindableSource : public ByteSource {
+  public:
+    // Back to the first byte, as if nothing had been read.
+    virtual void rewind() = 0;
+};
+
 // A source over bytes the caller keeps alive.
-class MemoryByteSource final : public ByteSource {
+class MemoryByteSource final : public RewindableSource {
   public:
     explicit MemoryByteSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
 
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
+    void rewind() override { position_ = 0; }
 
   private:
     std::span<const std::byte> bytes_;

@@ -17,7 +17,7 @@ namespace zelvan {
 //
 // The data ends at the size the file had when it was opened: a file that another program keeps
 // extending cannot keep a reader busy. A file cut short while open ends where it now ends.
-class ReadOnlyFile final : public ByteSource {
+class ReadOnlyFile final : public RewindableSource {
   public:
     // nullptr when `path` names no regular file that can be opened for reading. The file is
     // opened by the name as the user spelt it (see ToSystemPath), never by a code page's form
@@ -36,6 +36,8 @@ class ReadOnlyFile final : public ByteSource {
     std::uint64_t skip(std::uint64_t n) override;
     // Holes as the file system reports them, where it can; none on systems that cannot tell.
     std::uint64_t zerosAhead() override;
+    // Reads go by the position kept here, so starting over asks nothing of the system.
+    void rewind() override { position_ = 0; }
 
   private:
     // The system's own handle, kept opaque so that no caller needs the system's headers.
