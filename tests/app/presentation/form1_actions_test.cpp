@@ -7,6 +7,7 @@
 
 #include "analysis/analyze_replay.h"
 #include "app/presentation/exception_report.h"
+#include "escaped_level_names.h"
 #include "fake_controls.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/spy_code_page.h"
@@ -90,21 +91,15 @@ TEST_F(Form1ActionsTest, AnalyzeWritesEachLineIntoItsLabelInTheOrderTheyBecomeFi
 // the text or hide part of it is shown as the batch shows it; the other lines and the verdict
 // are the analysis's own, whatever the Level line shows.
 TEST_F(Form1ActionsTest, TheLevelLineShowsTheNameOnOneLineWithControlsEscaped) {
-    const struct {
-        const char* what;
-        const char* level;
-        std::u16string shown;
-    } cases[] = {
+    std::vector<testing::EscapedLevelName> cases = {
         {"the scoring level", "QWQUU001.LEV", u"Level: QWQUU001.LEV"},
         {"beyond ASCII and with inner blanks", "Z\xC3\xA1 vod.LEV", u"Level: Z\u00E1 vod.LEV"},
-        {"a line feed", "t text\nding,", u"Level: t text\\x0Ading,"},
-        {"a second line that would read as points", "A\nPoints:150", u"Level: A\\x0APoints:150"},
-        {"a carriage return and a tab", "QW\rQU\tU.LEV", u"Level: QW\\x0DQU\\x09U.LEV"},
-        {"a right-to-left override", "\xE2\x80\xAEVEL.100UU", u"Level: \\xE2\\x80\\xAEVEL.100UU"},
     };
+    cases.insert(cases.end(), std::begin(testing::kEscapedLevelNames),
+                 std::end(testing::kEscapedLevelNames));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::u16string path = writeRun("named.rec", c.level, 1549);
+        const std::u16string path = writeRun("named.rec", c.level.c_str(), 1549);
         edit1.setText(path);
         actions.Button2Click();
 
@@ -114,7 +109,7 @@ TEST_F(Form1ActionsTest, TheLevelLineShowsTheNameOnOneLineWithControlsEscaped) {
         EXPECT_EQ(label3.caption(), report.timeLine);
         EXPECT_EQ(label4.caption(), report.pointsLine);
         EXPECT_EQ(report.pointsLine.find(u"WRONG LEVEL") == std::u16string::npos,
-                  std::string_view(c.level) == "QWQUU001.LEV");
+                  c.level == "QWQUU001.LEV");
     }
 }
 

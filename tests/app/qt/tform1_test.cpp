@@ -18,6 +18,7 @@
 #include "analysis/analyze_replay.h"
 #include "app/qt/designed_form.h"
 #include "app_test_support.h"
+#include "tests/app/presentation/escaped_level_names.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -327,21 +328,12 @@ TEST_F(TForm1Test, ALevelNameWithControlsStaysOnOneLineAndTheLinesBelowAreUntouc
     const QStringList ordinaryLines = lines();
     ASSERT_EQ(ordinaryLines[2], "Points: ERROR: WRONG LEVEL! NO POINTS!");
 
-    const struct {
-        const char* what;
-        std::string level;
-        QString shown;
-    } cases[] = {
-        {"line feed", "t text\nding,", "Level: t text\\x0Ading,"},
-        {"a second line that reads as points", "A\nPoints:150", "Level: A\\x0APoints:150"},
-        {"carriage return and tab", "QW\rQU\tU.LEV", "Level: QW\\x0DQU\\x09U.LEV"},
-        {"right-to-left override", "\xE2\x80\xAEVEL.100UU", "Level: \\xE2\\x80\\xAEVEL.100UU"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing::kEscapedLevelNames) {
         SCOPED_TRACE(c.what);
         edit().setText(writeRun("named.rec", c.level));
         click("Button2");
-        EXPECT_EQ(lines(), QStringList({c.shown, ordinaryLines[1], ordinaryLines[2]}));
+        EXPECT_EQ(lines(), QStringList({QString::fromStdU16String(c.shown), ordinaryLines[1],
+                                        ordinaryLines[2]}));
         const QRect level = label("Label2").geometry();
         EXPECT_EQ(level.height(), label("Label3").height()) << "one line";
         EXPECT_LT(level.bottom(), label("Label3").geometry().top());

@@ -21,6 +21,7 @@
 #include "app/presentation/layout.h"
 #include "app/win32/tform1.h"
 #include "platform/code_page.h"
+#include "tests/app/presentation/escaped_level_names.h"
 #include "tests/app/presentation/fake_controls.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/spy_code_page.h"
@@ -622,39 +623,6 @@ TEST_F(WindowTest, ADroppedFileIsOpenedAnalysed) {
     EXPECT_TRUE(exceptions.shown.empty());
 }
 
-// A level name is the recording's own 12 bytes. The Level line keeps to one line however they
-// read (the form widens them as UTF-8 here, where every character can come from a name), and
-// whatever would break it, move or hide text shows as the batch shows it.
-TEST_F(WindowTest, ALevelNameWithControlsStaysOnOneLineAboveTheOthers) {
-    const auto form = formInThisProcess();
-    const HWND window = form->handle();
-    ::ShowWindow(window, SW_SHOWNOACTIVATE);
-    const struct {
-        const char* what;
-        std::string level;
-        std::u16string shown;
-    } cases[] = {
-        {"line feed", "t text\nding,", u"Level: t text\\x0Ading,"},
-        {"a second line that reads as points", "A\nPoints:150", u"Level: A\\x0APoints:150"},
-        {"carriage return and tab", "QW\rQU\tU.LEV", u"Level: QW\\x0DQU\\x09U.LEV"},
-        {"right-to-left override", "\xE2\x80\xAEVEL.100UU", u"Level: \\xE2\\x80\\xAEVEL.100UU"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::u16string path = writeRun("named.rec", c.level);
-        ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(path).c_str());
-        form->Button2Click();
-        const AnalysisReport report = AnalyzeReplay(path, codePage);
-        EXPECT_EQ(LinesOf(window),
-                  std::vector<std::u16string>({c.shown, report.timeLine, report.pointsLine}));
-        const Rect level = ClientBounds(ControlOf(window, "Label2"));
-        const Rect time = ClientBounds(ControlOf(window, "Label3"));
-        EXPECT_EQ(level.height, time.height) << "one line";
-        EXPECT_LE(level.top + level.height, time.top);
-    }
-    EXPECT_TRUE(exceptions.shown.empty());
-}
-
 // The analysis takes no messages while it runs, so each line is painted as it is written: when
 // the Time line is being made, the Level line waits for no painting; and the wait cursor is up
 // until the analysis ends.
@@ -685,44 +653,62 @@ TEST_F(WindowTest, AnalyzeShowsTheWaitCursorAndEachLineAsSoonAsItIsFinal) {
     EXPECT_TRUE(exceptions.shown.empty());
 }
 
-// Each result label is as wide and as tall as its text in its own font, whatever the screen's
-// pixels per inch, and lies inside the window: no line is cut, the longest one included.
-TEST_F(WindowTest, EveryResultLineIsShownWholeInItsLabel) {
+// How wide and tall a text is in a control's own font, on one line.
+SIZE OneLineExtent(HWND control, const std::u16string& text) {
+    const std::wstring wide = Wide(text);
+    const HDC dc = ::GetDC(control);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    RECT needed = {};
+    ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
+                DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return {needed.right, needed.bottom};
+}
+
+// Each result line is shown whole in its label, on one line above the next, whatever the
+// level name holds and however long the line, at every screen's pixels per inch. A name's
+// controls show as the batch writes them (the form widens names as UTF-8 here, so that every
+// character can come from one); a line that outgrows the window, in a wider font than the
+// design's, widens it rather than being cut.
+TEST_F(WindowTest, EveryResultLineIsShownWholeOnOneLine) {
     const auto form = formInThisProcess();
     const HWND window = form->handle();
     ::ShowWindow(window, SW_SHOWNOACTIVATE);
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         std::u16string path;
-        std::u16string points;
-    } cases[] = {
-        {"too slow", writeRun("slow.rec", "QWQUU001.LEV", 2001),
-         u"Points: ERROR: Time has to be between 10 and 20 seconds! NO POINTS!"},
-        {"wide level name", writeRun("wide.rec", "WWWWWWWWWWWW"),
-         u"Points: ERROR: WRONG LEVEL! NO POINTS!"},
+        std::u16string level;
     };
-    for (const auto& c : cases) {
+    std::vector<Case> cases = {
+        {"too slow, the longest Points line", writeRun("slow.rec", "QWQUU001.LEV", 2001),
+         u"Level: QWQUU001.LEV"},
+        {"a wide level name", writeRun("wide.rec", "WWWWWWWWWWWW"), u"Level: WWWWWWWWWWWW"},
+    };
+    for (const testing::EscapedLevelName& name : testing::kEscapedLevelNames) {
+        cases.push_back({name.what, writeRun("named.rec", name.level), name.shown});
+    }
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(c.path).c_str());
         form->Button2Click();
-        ASSERT_EQ(LinesOf(window)[2], c.points);
+        const AnalysisReport report = AnalyzeReplay(c.path, codePage);
+        EXPECT_EQ(LinesOf(window),
+                  std::vector<std::u16string>({c.level, report.timeLine, report.pointsLine}));
+
         const Size client = ClientSize(window);
+        int below = 0;
         for (const char* name : {"Label2", "Label3", "Label4"}) {
             SCOPED_TRACE(name);
             const HWND label = ControlOf(window, name);
-            const std::wstring text = Wide(Text(label));
-            const HDC dc = ::GetDC(label);
-            const auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0));
-            const HGDIOBJ previous = ::SelectObject(dc, font);
-            RECT needed = {};
-            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-                        DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-            ::SelectObject(dc, previous);
-            ::ReleaseDC(label, dc);
+            const SIZE needed = OneLineExtent(label, Text(label));
             const Rect shown = ClientBounds(label);
-            EXPECT_GE(shown.width, needed.right);
-            EXPECT_GE(shown.height, needed.bottom);
+            EXPECT_GE(shown.width, needed.cx);
+            EXPECT_EQ(shown.height, needed.cy) << "one line";
             EXPECT_LE(shown.left + shown.width, client.width) << "cut by the window's edge";
+            EXPECT_GE(shown.top, below) << "on the line above";
+            below = shown.top + shown.height;
         }
     }
     EXPECT_TRUE(exceptions.shown.empty());
