@@ -687,7 +687,8 @@ TEST_F(WindowTest, EveryResultLineIsShownWholeOnOneLine) {
         {"a wide level name", writeRun("wide.rec", "WWWWWWWWWWWW"), u"Level: WWWWWWWWWWWW"},
     };
     for (const testing::EscapedLevelName& name : testing::kEscapedLevelNames) {
-        cases.push_back({name.what, writeRun("named.rec", name.level), name.shown});
+        const std::string file = "named " + std::to_string(cases.size()) + ".rec";
+        cases.push_back({name.what, writeRun(file, name.level), name.shown});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
