@@ -22,7 +22,10 @@ enum class Acceptance { accepted, noFile, noRecordingMark };
 // (asked only when the level passed), or the run scored.
 enum class Verdict { scored, refused, wrongLevel, timeOutsideWindow };
 
+// Tallies index arrays of this size by the verdict: a new verdict goes last, and is counted here.
 inline constexpr std::size_t kVerdictCount = 4;
+static_assert(static_cast<std::size_t>(Verdict::timeOutsideWindow) + 1 == kVerdictCount,
+              "kVerdictCount counts every verdict, the last one last");
 
 // Whether one reading of the recording could open the file. Each reading opens it by itself,
 // so a file removed or locked in between can open for one and not for the next.

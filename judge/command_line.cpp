@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
-#include "judge/collect_recordings.h"
 #include "judge/usage_text.h"
+#include "platform/native_path.h"
 
 namespace zelvan {
 namespace {

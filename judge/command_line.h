@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "judge/folder_walk.h"
-#include "judge/record_format.h"
+#include "standings/output_layout.h"
 
 namespace zelvan {
 

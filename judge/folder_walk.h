@@ -2,24 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "platform/native_path.h"
 
 namespace zelvan {
 
-// A path as the system spells it (bytes on POSIX, UTF-16 on Windows). Kept instead of a
-// std::filesystem::path, which also holds each of its parts: in a batch of many recordings
-// those parts would cost more than the paths themselves.
-using NativePath = std::filesystem::path::string_type;
-using NativePathView = std::basic_string_view<NativePath::value_type>;
-
 // True when a name holds ".rec" or ".REC" (case-sensitive), as a walk's files must.
 bool HasRecordingMark(NativePathView name);
-
-// The order of the paths' UTF-8 bytes, which the standings use as well.
-bool InByteOrder(NativePathView a, NativePathView b);
 
 // What makes two paths one file: the device and inode on POSIX systems, the volume's serial
 // number and the file ID on Windows.

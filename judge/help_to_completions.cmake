@@ -18,7 +18,7 @@ foreach(required HELP OUT)
 endforeach()
 
 file(READ "${HELP}" help)
-include("${CMAKE_CURRENT_LIST_DIR}/help_lines.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/help_lines.cmake")
 
 set(option_count 0)
 set(formats "")

@@ -9,16 +9,16 @@
 #include "analysis/recording_analysis.h"
 #include "judge/collect_recordings.h"
 #include "judge/command_line.h"
-#include "judge/judge_record.h"
 #include "judge/judge_summary.h"
 #include "judge/path_list.h"
 #include "judge/progress_meter.h"
-#include "judge/record_format.h"
 #include "judge/recording_places.h"
-#include "judge/standings.h"
 #include "platform/code_page.h"
 #include "platform/read_only_file.h"
 #include "platform/visible_text.h"
+#include "standings/judge_record.h"
+#include "standings/ranking.h"
+#include "standings/record_format.h"
 
 namespace zelvan {
 namespace {

@@ -1,5 +1,6 @@
 #include "judge/judge_summary.h"
 
+#include <iterator>
 #include <numeric>
 
 namespace zelvan {
@@ -18,8 +19,9 @@ std::size_t VerdictTally::total() const {
 std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths) {
     std::string line =
         "zelvan-judge: " + Counted(tally.total(), "recording", "recordings") + " judged: ";
-    const Verdict order[] = {Verdict::scored, Verdict::refused, Verdict::wrongLevel,
-                             Verdict::timeOutsideWindow};
+    constexpr Verdict order[] = {Verdict::scored, Verdict::refused, Verdict::wrongLevel,
+                                 Verdict::timeOutsideWindow};
+    static_assert(std::size(order) == kVerdictCount, "the summary names every verdict");
     bool first = true;
     for (const Verdict verdict : order) {
         if (!first) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "judge/judge_record.h"
+#include "standings/judge_record.h"
 
 namespace zelvan {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <system_error>
 
-#include "judge/collect_recordings.h"
+#include "platform/native_path.h"
 
 namespace zelvan {
 namespace {

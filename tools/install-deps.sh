@@ -2,27 +2,32 @@
 # Installs the Debian packages that a task needs, but only when one is missing, so that a
 # machine that has them all pays one dpkg query.
 #
-#   bash tools/install-deps.sh [--window] [--judge] [--bench] [--package] [--windows] [--wine]
-#                              [--screenshot] [--release] [--test]
+#   bash tools/install-deps.sh [--window] [--judge] [--inbox] [--bench] [--package] [--windows]
+#                              [--wine] [--screenshot] [--release] [--test]
 #
-# --window builds the window, --judge zelvan-judge, --bench the benchmarks, --package the Debian
-# package of both programs, --windows the Windows downloads (zip and installer), --wine runs
-# them, --screenshot drives a window on a virtual display and saves its picture, --release checks
-# a release (beside --package, --windows and --wine, which make it), --test everything and runs
-# every test; no option builds both programs.
+# --window builds the window, --judge zelvan-judge, --inbox zelvan-inbox (beside the judge, whose
+# libraries it uses), --bench the benchmarks, --package the Debian package of the programs,
+# --windows the Windows downloads (zip and installer), --wine runs them, --screenshot drives a
+# window on a virtual display and saves its picture, --release checks a release (beside
+# --package, --windows and --wine, which make it), --test everything and runs every test; no
+# option builds the three programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
 judge=(libcli11-dev nlohmann-json3-dev)
+# The inbox's web server, database and SHA-256, found through pkg-config.
+inbox=(libmicrohttpd-dev libsqlite3-dev libssl-dev pkg-config)
 packages=(g++ cmake ninja-build)
-[[ $# -gt 0 ]] || set -- --window --judge
+[[ $# -gt 0 ]] || set -- --window --judge --inbox
 for task in "$@"; do
     case "$task" in
         --window) packages+=("${window[@]}") ;;
         --judge) packages+=("${judge[@]}") ;;
-        --bench) packages+=("${judge[@]}" libbenchmark-dev python3) ;;
+        # curl sends the example cup to it in tools/run-inbox.sh, as the README shows.
+        --inbox) packages+=("${judge[@]}" "${inbox[@]}" curl) ;;
+        --bench) packages+=("${judge[@]}" "${inbox[@]}" libbenchmark-dev python3) ;;
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
-        --package) packages+=("${window[@]}" "${judge[@]}" dpkg-dev file) ;;
+        --package) packages+=("${window[@]}" "${judge[@]}" "${inbox[@]}" dpkg-dev file) ;;
         # nsis makes the installer that sits beside the zip.
         --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix zip nsis) ;;
         --wine) packages+=(wine wine64 fonts-wine) ;;
@@ -44,11 +49,16 @@ for task in "$@"; do
             # The judge's page is opened and printed in a real browser and checked by tidy, its
             # Markdown rendered as forums do; its completions run in the shells that read them.
             packages+=(chromium tidy poppler-utils cmark-gfm zsh fish)
+            # The inbox: its libraries; Python drives the clients of its process tests; systemd's
+            # analyzer scores its service's sandbox (no running systemd needed).
+            packages+=("${inbox[@]}" python3 systemd)
             # The release check makes both packages and lints the Debian one.
             packages+=(dpkg-dev file zip lintian)
+            # The summary of what each step ran and skipped reads CTest's JUnit files.
+            packages+=(python3)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --inbox, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
             exit 2
             ;;
     esac

@@ -53,16 +53,20 @@ test_windows() {
     if [[ ! -f "$hidpi/.zelvan-144dpi" ]]; then
         make_144dpi_prefix "$hidpi"
     fi
-    # By name: a discovered test keeps only its first label with this CMake.
+    # By name: a discovered test keeps only its first label with this CMake. Its results go
+    # beside the first run's rather than over them.
     ZELVAN_WINE_PREFIX="$hidpi" ZELVAN_EXPECTED_DPI=144 \
-        xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows -R '^WindowTest\.'
+        xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows -R '^WindowTest\.' \
+        --output-junit ctest-results-144dpi.xml
 }
 
 # clang-tidy over the dev build's own translation units: what is generated into build/ (moc,
 # resources) is not ours to fix. It needs that build, since uic's headers are included. Its
-# long per-file chatter is shown only when it finds something.
+# long per-file chatter is shown only when it finds something. A pattern that matches no file
+# checks nothing and says nothing, so the files it checked are counted from the command lines
+# that run-clang-tidy prints, one for each.
 run_tidy() {
-    local log=build/dev/clang-tidy.log root
+    local log=build/dev/clang-tidy.log root checked
     cmake --preset dev >/dev/null
     cmake --build --preset dev
     root=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
@@ -71,23 +75,55 @@ run_tidy() {
         echo "clang-tidy found the faults above; all it said is in $log" >&2
         return 1
     fi
+    checked=$(grep -c '^clang-tidy[-0-9]* --use-color ' "$log" || true)
+    if [[ $checked -eq 0 ]]; then
+        echo "clang-tidy checked no file: no file in build/dev/compile_commands.json matched" >&2
+        return 1
+    fi
+    step_note="clang-tidy checked $checked files"
 }
 
+# Every test preset writes its results as JUnit (ctest-results*.xml in its build folder): what
+# a step's runs wrote is what it ran, whatever the step is.
+step_results() {
+    find build -name 'ctest-results*.xml' -newer "$1"
+}
+
+# Each step ends with how many of its tests passed and were skipped, and why each was skipped,
+# so that a skip that should not happen is seen; the whole command ends with them all.
+started=$(mktemp)
+trap 'rm -f "$started"' EXIT
+summary=()
+all_results=()
 for preset in "${presets[@]}"; do
     echo "== $preset"
+    touch "$started"
+    step_note=""
     if [[ "$preset" == release ]]; then
         bash tools/check-release.sh
-        continue
-    fi
-    if [[ "$preset" == tidy ]]; then
+    elif [[ "$preset" == tidy ]]; then
         run_tidy
-        continue
-    fi
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    if [[ "$preset" == windows ]]; then
-        test_windows
     else
-        ctest --preset "$preset"
+        cmake --preset "$preset" >/dev/null
+        cmake --build --preset "$preset"
+        if [[ "$preset" == windows ]]; then
+            test_windows
+        else
+            ctest --preset "$preset"
+        fi
     fi
+    mapfile -t results < <(step_results "$started")
+    if [[ -n "$step_note" ]]; then
+        step_summary="$preset: $step_note"
+    else
+        step_summary=$(python3 tools/test-summary.py "$preset" "${results[@]}")
+    fi
+    echo "$step_summary"
+    summary+=("$step_summary")
+    all_results+=("${results[@]}")
 done
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+if [[ ${#all_results[@]} -gt 0 ]]; then
+    python3 tools/test-summary.py --total "${all_results[@]}"
+fi

@@ -11,6 +11,7 @@
 #endif
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -196,15 +197,25 @@ TEST(AnalyzeReplayTest, FileThatVanishesBetweenOpeningsGivesDefinedLines) {
 }
 
 #ifdef __linux__
-// Counts what the kernel saw happen to the file: opens, and any kind of write.
+// Counts what the kernel saw happen to the file: opens, and any kind of write. A watch that
+// cannot be set up or read fails the test, since it would count nothing.
 class FileWatch {
   public:
     explicit FileWatch(const std::filesystem::path& path)
         : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        ::inotify_add_watch(fd_, path.c_str(),
-                            IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_ATTRIB);
+        if (fd_ < 0) {
+            ADD_FAILURE() << "inotify_init1: " << std::strerror(errno);
+        } else if (::inotify_add_watch(
+                       fd_, path.c_str(),
+                       IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_ATTRIB) < 0) {
+            ADD_FAILURE() << "inotify_add_watch " << path << ": " << std::strerror(errno);
+        }
     }
-    ~FileWatch() { ::close(fd_); }
+    ~FileWatch() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;
 
@@ -215,6 +226,9 @@ class FileWatch {
     };
     Counts drain() const {
         Counts counts;
+        if (fd_ < 0) {
+            return counts;
+        }
         alignas(inotify_event) std::array<char, 4096> buffer{};
         ssize_t got = 0;
         while ((got = ::read(fd_, buffer.data(), buffer.size())) > 0) {
@@ -226,6 +240,9 @@ class FileWatch {
                 counts.writes += (event.mask & (IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB)) != 0;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
             }
+        }
+        if (got < 0 && errno != EAGAIN) {
+            ADD_FAILURE() << "reading the watch: " << std::strerror(errno);
         }
         return counts;
     }
@@ -278,6 +295,9 @@ TEST(AnalyzeReplayTest, RefusedPathIsNeverOpened) {
     const FileWatch watch(path);
     Analyze(Utf16Path(path));
     EXPECT_EQ(watch.drain().opens, 0);
+    // The watch's own proof that it would have seen an open.
+    std::ifstream(path).close();
+    EXPECT_EQ(watch.drain().opens, 1);
 #endif
 }
 

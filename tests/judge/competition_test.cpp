@@ -9,12 +9,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/judge/csv_reader.h"
 #include "tests/judge/judge_fixture.h"
+#include "tests/support/csv_reader.h"
 #include "tests/support/recording_bytes.h"
 
 namespace zelvan::judge_test {
 namespace {
+
+using testing::CsvRow;
+using testing::ReadCsv;
 
 using Row = std::vector<std::string>;
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "judge/record_format.h"
+#include "standings/record_format.h"
 #include "tests/judge/judge_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"

@@ -29,11 +29,14 @@ struct JudgeRunResult {
     int exitCode = -1;
     std::string out;  // what standard output's file or terminal received
     std::string err;  // what standard error's file or terminal received
+    // Why the command did not start (the step and the system's reason); empty once it did.
+    std::string notStarted;
 };
 
 JudgeRunResult RunJudgeAs(const JudgeRun& run);
 
-// Why permission tests cannot run here, or empty when they can.
+// Why permission tests cannot run here, or empty when they can: permissions do not stop this
+// user, and it cannot run the command as one whom they stop.
 std::string WhyNoPermissionTests();
 
 }  // namespace zelvan::judge_test

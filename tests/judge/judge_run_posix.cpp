@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -101,11 +103,41 @@ int WaitReading(pid_t child, std::vector<Terminal*> terminals) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// What the child was doing when it could not go on to the command.
+enum class StartStep { streams, user, folder, program };
+struct StartFailure {
+    StartStep step;
+    int error;
+};
+
+std::string Describe(const StartFailure& failure, const JudgeRun& run, const std::string& program) {
+    const std::string reason = std::strerror(failure.error);
+    switch (failure.step) {
+        case StartStep::streams:
+            return "the standard streams could not be set up: " + reason;
+        case StartStep::user:
+            return "could not become the user nobody: " + reason;
+        case StartStep::folder:
+            return "could not enter " + run.workingFolder + ": " + reason;
+        case StartStep::program:
+            break;
+    }
+    return "could not start " + program + ": " + reason;
+}
+
 }  // namespace
 
 std::string WhyNoPermissionTests() {
-    // Root becomes "nobody", to whom permissions apply.
+    // Root becomes "nobody", to whom permissions apply, where it can: in a container without
+    // that user, or in a chroot whose root folder only root may enter, nobody runs nothing.
     if (::geteuid() == 0) {
+        JudgeRun probe;
+        probe.arguments = {"--version"};
+        probe.unprivileged = true;
+        const JudgeRunResult result = RunJudgeAs(probe);
+        if (!result.notStarted.empty()) {
+            return "the command cannot run as the user nobody here: " + result.notStarted;
+        }
         return {};
     }
     // Any other user runs as itself; permissions may still not stop it (a capability).
@@ -172,29 +204,56 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
     }
     argvPointers.push_back(nullptr);
 
+    // The child tells through this pipe which step failed before the command started; the pipe
+    // closes unwritten once the command runs.
+    std::array<int, 2> report{};
+    JudgeRunResult result;
+    if (::pipe2(report.data(), O_CLOEXEC) != 0) {
+        result.notStarted = std::string("pipe2: ") + std::strerror(errno);
+        return result;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         // Only async-signal-safe calls between fork and exec.
+        const auto fail = [&](StartStep step) {
+            const StartFailure failure{step, errno};
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &failure, sizeof failure);
+            ::_exit(127);
+        };
         const int in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
         const int out =
             ::open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
         const int err =
             ::open(errTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0 ||
-            (dropPrivileges &&
-             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ||
-            (!run.workingFolder.empty() && ::chdir(run.workingFolder.c_str()) != 0)) {
-            ::_exit(127);
+            ::dup2(err, 2) < 0) {
+            fail(StartStep::streams);
+        }
+        if (dropPrivileges &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            fail(StartStep::user);
+        }
+        if (!run.workingFolder.empty() && ::chdir(run.workingFolder.c_str()) != 0) {
+            fail(StartStep::folder);
         }
         ::execv(argvPointers[0], argvPointers.data());
-        ::_exit(127);
+        fail(StartStep::program);
     }
-    JudgeRunResult result;
+    ::close(report[1]);
     if (child < 0) {
+        result.notStarted = std::string("fork: ") + std::strerror(errno);
+        ::close(report[0]);
         return result;
     }
+    StartFailure failure{};
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
     result.exitCode = WaitReading(child, terminals);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+        result.notStarted = Describe(failure, run, argv.front());
+    }
     result.out = run.streams == Streams::bothOnOneTerminal      ? first.received
                  : run.streams == Streams::eachOnItsOwnTerminal ? second.received
                                                                 : ReadWhole(outPath);

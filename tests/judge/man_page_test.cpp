@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "judge/command_line.h"
-#include "judge/record_format.h"
+#include "standings/record_format.h"
 #include "tests/judge/judge_fixture.h"
 
 namespace zelvan::judge_test {

@@ -12,16 +12,21 @@
 
 #include <gtest/gtest.h>
 
-#include "judge/record_format.h"
 #include "platform/visible_text.h"
-#include "tests/judge/csv_reader.h"
+#include "standings/record_format.h"
 #include "tests/judge/judge_fixture.h"
-#include "tests/judge/markdown_table_reader.h"
 #include "tests/support/child_process.h"
+#include "tests/support/csv_reader.h"
+#include "tests/support/markdown_table_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan::judge_test {
 namespace {
+
+using testing::CsvRow;
+using testing::MarkdownRow;
+using testing::ReadCsv;
+using testing::ReadMarkdownTable;
 
 // The text of an HTML fragment that holds no element: references back to characters. Anything
 // that is still markup (a tag) is left as it is, so that it shows in a comparison.

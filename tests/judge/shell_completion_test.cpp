@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "judge/command_line.h"
-#include "judge/record_format.h"
+#include "standings/record_format.h"
 
 namespace zelvan::judge_test {
 namespace {

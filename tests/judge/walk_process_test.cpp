@@ -196,10 +196,7 @@ TEST(WalkProcessTest, WhatCannotBeExaminedOrEnteredIsReported) {
     run.workingFolder = temp.utf8Path();
     run.unprivileged = true;
     const JudgeRunResult result = RunJudgeAs(run);
-    if (result.exitCode == 127) {
-        // Seen in a chroot whose root folder only root may enter: no other user runs anything.
-        GTEST_SKIP() << "the command could not be started as the unprivileged user";
-    }
+    ASSERT_EQ(result.notStarted, "");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
               "zelvan-judge: runs/listed/hidden.rec: cannot examine: Permission denied\n"
@@ -229,10 +226,7 @@ TEST(WalkProcessTest, RecordingThatCannotBeReadIsReportedBesideItsRecord) {
     run.workingFolder = temp.utf8Path();
     run.unprivileged = true;
     const JudgeRunResult result = RunJudgeAs(run);
-    if (result.exitCode == 127) {
-        // Seen in a chroot whose root folder only root may enter: no other user runs anything.
-        GTEST_SKIP() << "the command could not be started as the unprivileged user";
-    }
+    ASSERT_EQ(result.notStarted, "");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
               "zelvan-judge: runs/locked.rec: cannot be read: Permission denied\n"

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_source.h"
@@ -79,15 +80,26 @@ TEST(WindowsCodePageTest, ConvertsThroughTheGivenCodePage) {
     EXPECT_EQ(utf8.widen(""), u"");
 }
 
-bool RunsUnderWine() {
-    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
+// Each ill-formed part becomes one replacement character, and the character after it is kept.
+// Wine, where these tests run, drops the rest of the text after a lead byte that announces more
+// bytes than remain, where Windows keeps it: each case leaves room for the bytes announced.
 TEST(WindowsCodePageTest, AnIllFormedUtf8SequenceEndsAtTheNextCharacter) {
-    if (RunsUnderWine()) {
-        GTEST_SKIP() << "Wine's UTF-8 conversion swallows the character after a bad lead byte";
+    const struct {
+        const char* what;
+        const char* bytes;
+        std::u16string_view text;
+    } cases[] = {
+        {"a lead byte of two, cut short", "\xC3x", u"\uFFFDx"},
+        {"a lead byte of three, cut short after its second byte", "\xE9\x80x", u"\uFFFDx"},
+        {"a continuation byte on its own", "\x80x", u"\uFFFDx"},
+        {"a byte that UTF-8 never uses", "\xFFx", u"\uFFFDx"},
+        {"cut short by the end of the text", "x\xE9", u"x\uFFFD"},
+    };
+    const WindowsCodePage utf8(CP_UTF8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(utf8.widen(c.bytes), c.text);
     }
-    EXPECT_EQ(WindowsCodePage(CP_UTF8).widen("\xE9x"), u"\uFFFDx");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "recording/extended_arithmetic.h"
 #include "tests/support/exact_binary.h"
+#include "tests/support/exact_points.h"
 
 namespace zelvan::extended {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 using testing::BigUnsigned;
 using testing::ExactBinary;
 using testing::ExactOf;
+using testing::ExactScale;
+using testing::ExactSquare;
 using testing::NearestDouble;
 using testing::RoundToBits;
 
@@ -46,33 +49,6 @@ std::int32_t ExactHundredths(double time) {
     }
     const std::uint64_t bits = total.negative ? 0 - whole.low64() : whole.low64();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
-}
-
-// ((b * K98) * factor), both products rounded to 64 bits, the result rounded to a double; the
-// zeros, infinities and NaNs as IEEE multiplication treats them.
-double ExactScale(std::uint32_t b, double factor) {
-    if (std::isnan(factor) || (b == 0 && std::isinf(factor))) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (b == 0 || factor == 0.0 || std::isinf(factor)) {
-        return b == 0 ? std::copysign(0.0, factor) : factor;
-    }
-    const ExactBinary scale =
-        RoundToBits(ExactBinary{BigUnsigned(b)} * ExactOf(kInverse98), kExtendedBits);
-    return testing::RoundToDouble(RoundToBits(scale * ExactOf(factor), kExtendedBits));
-}
-
-// trunc(factor * factor) with the square rounded to 64 bits, capped.
-std::uint32_t ExactSquare(double factor) {
-    if (std::isnan(factor) || factor == 0.0) {
-        return 0;
-    }
-    if (std::isinf(factor)) {
-        return kCap;
-    }
-    const BigUnsigned whole =
-        testing::IntegerPart(RoundToBits(ExactOf(factor) * ExactOf(factor), kExtendedBits));
-    return whole > BigUnsigned(kCap) ? kCap : static_cast<std::uint32_t>(whole.low64());
 }
 
 bool SameDouble(double a, double b) {
@@ -108,9 +84,9 @@ class ExactCheck : public ::testing::Test {
                           << " got " << actual;
             ++failures_;
         }
-        if (!std::isnan(factor) && ExactSquare(factor) != TruncatedSquare(factor, kCap)) {
+        if (!std::isnan(factor) && ExactSquare(factor, kCap) != TruncatedSquare(factor, kCap)) {
             ADD_FAILURE() << "square of " << std::hexfloat << factor << ": expected "
-                          << ExactSquare(factor) << " got " << TruncatedSquare(factor, kCap);
+                          << ExactSquare(factor, kCap) << " got " << TruncatedSquare(factor, kCap);
             ++failures_;
         }
     }

@@ -11,7 +11,9 @@
 
 #include "platform/byte_source.h"
 #include "recording/compute_points.h"
+#include "recording/extended_arithmetic.h"
 #include "tests/recording/block_bytes.h"
+#include "tests/support/exact_points.h"
 #include "tests/support/holed_memory_source.h"
 #include "tests/support/reference_readers.h"
 #include "tests/support/zero_runs.h"
@@ -114,6 +116,57 @@ TEST(ScoreRecording, StopsReadingOnceTheFactorIsSettled) {
         ScriptedSource source(bytes, bytes.size());
         EXPECT_EQ(ScoreRecording(source), c.score);
         EXPECT_LT(source.delivered(), 2700000u);
+    }
+}
+
+// Both shortcuts at their edges, reached from either side. 91s take the factor down to 53
+// times the smallest subnormal and 97s from there one step at a time: 50 steps is the least
+// factor that a 99 still raises, 49 the most that every block leaves as it is. 99s take it up
+// to its largest finite value and then to infinity. A factor one block short of an edge turns
+// back and must score what the plain rule scores; one that reaches an edge must not be read
+// past the read that took it there. The step onto each edge is checked in exact arithmetic.
+TEST(ScoreRecording, StopsReadingWhereTheFactorSettlesAndNoSooner) {
+    struct Run {
+        unsigned char firstByte;
+        std::size_t blocks;
+    };
+    const struct {
+        const char* what;
+        std::vector<Run> runs;  // the last one turns back
+        std::uint32_t score;
+        bool settles;  // before the last run
+    } cases[] = {
+        {"down to 50 steps, then up", {{91, 10023}, {97, 3}, {99, 73130}}, 57, false},
+        {"down to 49 steps, then up", {{91, 10023}, {97, 4}, {99, 73130}}, 0, true},
+        {"up to the largest finite factor, then down", {{99, 69686}, {91, 9551}}, 51, false},
+        {"up to infinity, then down", {{99, 69687}, {91, 9551}}, 150, true},
+    };
+    // One group of blocks a read, so that where reading stopped is known to the group.
+    constexpr std::size_t kChunk = std::size_t{16} * 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes firstBytes;
+        for (const Run& run : c.runs) {
+            firstBytes.insert(firstBytes.end(), run.blocks, run.firstByte);
+        }
+        const std::size_t edge = firstBytes.size() - c.runs.back().blocks;
+
+        double before = 10.0;
+        for (std::size_t block = 0; block + 1 < edge; ++block) {
+            before = extended::ScaleFactor(firstBytes[block], before);
+        }
+        const double factor = testing::ExactScale(firstBytes[edge - 1], before);
+        EXPECT_EQ(extended::ScaleFactor(firstBytes[edge - 1], before), factor);
+        // Not even the largest scaling changes a settled factor.
+        EXPECT_EQ(testing::ExactScale(99, factor) == factor, c.settles);
+
+        const Bytes bytes = Blocks(firstBytes, 99);
+        EXPECT_EQ(testing::ReferenceScore(std::as_bytes(std::span(bytes))), c.score);
+        ScriptedSource source(bytes, bytes.size());
+        EXPECT_EQ(ScoreRecording(source, kChunk), c.score);
+        const std::size_t readTo =
+            c.settles ? (edge * 30 + kChunk - 1) / kChunk * kChunk : bytes.size();
+        EXPECT_EQ(source.delivered(), readTo);
     }
 }
 

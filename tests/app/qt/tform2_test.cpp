@@ -23,7 +23,8 @@ TEST(TForm2Test, HasItsDesignAndIsNeverShown) {
     EXPECT_EQ(form2.font().family(), "Tahoma");
     EXPECT_TRUE(form2.children().isEmpty() || form2.findChildren<QWidget*>().isEmpty());
     EXPECT_FALSE(form2.isVisible());
-    EXPECT_FALSE(QApplication::topLevelWidgets().isEmpty());
+    // A window of its own, not a part of the main one.
+    EXPECT_TRUE(QApplication::topLevelWidgets().contains(&form2));
     for (QWidget* shown : QApplication::topLevelWidgets()) {
         if (shown->isVisible()) {
             EXPECT_NE(shown, &form2);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelvan::inbox {
+
+// The client's address as a reverse proxy tells it in X-Forwarded-For: the proxy appends the
+// address it saw to whatever the client claimed, so only the last entry is the proxy's word.
+std::string LastForwardedAddress(std::string_view forwardedFor);
+
+}  // namespace zelvan::inbox

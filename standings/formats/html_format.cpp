@@ -1,0 +1,159 @@
+#include "standings/formats/html_format.h"
+
+#include <string_view>
+
+#include "analysis/analysis_lines.h"
+#include "platform/html_text.h"
+
+namespace zelvan {
+namespace {
+
+// A path may break after each separator (<wbr>), so that a long one wraps by its folders
+// instead of widening the table or breaking inside a name.
+void AppendPath(std::string& out, std::string_view path) {
+    while (!path.empty()) {
+        const std::size_t separator = path.find_first_of("/\\");
+        if (separator == std::string_view::npos) {
+            AppendHtmlText(out, path);
+            return;
+        }
+        AppendHtmlText(out, path.substr(0, separator + 1));
+        out += "<wbr>";
+        path.remove_prefix(separator + 1);
+    }
+}
+
+// Light and dark colours each keep every text at 7:1 or more against its background, the
+// quieter rows too, and the bar at 4.5:1 or more. A scoring row is told apart by weight and by
+// the bar, which print (backgrounds do not) and read in grey. A path may break after each
+// separator; what still does not fit scrolls inside its box, not the page. On a phone's width
+// each row stands as a block under its path, in the window's three lines. Printed, the header
+// row repeats on every page and a row is never cut in two.
+constexpr std::string_view kStyle = R"(:root {
+  color-scheme: light dark;
+  --text: #1a1a1a; --page: #ffffff; --quiet: #4a4a4a; --rule: #c4c4c4;
+  --head: #eceff1; --scored: #e3f2e6; --bar: #1e7b34;
+}
+@media (prefers-color-scheme: dark) {
+  :root {
+    --text: #eceff1; --page: #16181a; --quiet: #b4b9be; --rule: #41474d;
+    --head: #262a2e; --scored: #1b3123; --bar: #63d483;
+  }
+}
+body {
+  margin: 0 auto; max-width: 72rem; padding: 1rem;
+  font: 1rem/1.45 system-ui, sans-serif; color: var(--text); background: var(--page);
+}
+h1 { margin: 0 0 1rem; font-size: 1.6rem; overflow-wrap: anywhere; }
+.standings { overflow-x: auto; }
+table { border-collapse: collapse; width: 100%; }
+th, td {
+  padding: .4rem .6rem; border-bottom: 1px solid var(--rule);
+  text-align: left; vertical-align: top;
+}
+thead th { background: var(--head); white-space: nowrap; }
+thead .points { width: 35%; }
+tbody th { font-weight: inherit; overflow-wrap: break-word; }
+.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+tr > :first-child { border-left: .4rem solid transparent; }
+tr.scored > * { background: var(--scored); font-weight: 700; }
+tr.scored > :first-child { border-left-color: var(--bar); }
+tr.unscored { color: var(--quiet); }
+tr.unscored .points { font-style: italic; }
+@media screen and (max-width: 36rem) {
+  body { padding: .75rem; }
+  table, tbody, tr, th, td { display: block; }
+  thead {
+    position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%);
+  }
+  tbody tr {
+    display: grid; grid-template-columns: auto 1fr; column-gap: .5rem;
+    padding: .5rem .6rem; border-bottom: 1px solid var(--rule);
+    border-left: .4rem solid transparent;
+  }
+  tbody tr > *, tr.scored > * { border: 0; padding: 0; background: none; }
+  tbody .number { text-align: left; }
+  tbody tr > * { grid-column: 2; }
+  tbody .place { grid-column: 1; grid-row: 1; }
+  tbody .place:not(:empty)::before { content: "#"; }
+  tbody .level::before { content: "Level: "; }
+  tbody .time::before { content: "Time: "; }
+  tbody .points::before { content: "Points: "; }
+  tr.scored { background: var(--scored); border-left-color: var(--bar); }
+}
+@media print {
+  @page { size: A4; margin: 12mm; }
+  :root {
+    color-scheme: light;
+    --text: #000000; --page: #ffffff; --quiet: #333333; --rule: #888888;
+    --head: #ffffff; --scored: #ffffff; --bar: #000000;
+  }
+  body { max-width: none; padding: 0; font-size: 10pt; }
+  .standings { overflow: visible; }
+  thead { display: table-header-group; }
+  tr { break-inside: avoid; }
+}
+)";
+
+// The Points line's text after its prefix: what the window says about the points.
+std::string PointsText(const JudgeRecord& record) {
+    if (record.verdict == Verdict::refused) {
+        return std::string(VerdictWord(record.verdict));
+    }
+    return PointsLineAfterPrefix(record.verdict, record.points);
+}
+
+}  // namespace
+
+void HtmlFormat::appendHeader(const OutputLayout& layout, std::string& out) const {
+    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    // Whatever a name could smuggle past the escaping could still load or run nothing.
+    out +=
+        "<meta http-equiv=\"Content-Security-Policy\" "
+        "content=\"default-src 'none'; style-src 'unsafe-inline'\">\n";
+    out += "<title>";
+    AppendHtmlText(out, layout.title);
+    out += "</title>\n<style>\n";
+    out += kStyle;
+    out += "</style>\n</head>\n<body>\n<h1>";
+    AppendHtmlText(out, layout.title);
+    out += "</h1>\n<div class=\"standings\">\n<table>\n<thead>\n<tr>";
+    if (layout.ranked) {
+        out += "<th scope=\"col\" class=\"number\">Place</th>";
+    }
+    out +=
+        "<th scope=\"col\">Recording</th><th scope=\"col\">Level</th>"
+        "<th scope=\"col\" class=\"number\">Time</th><th scope=\"col\" "
+        "class=\"points\">Points</th></tr>\n"
+        "</thead>\n<tbody>\n";
+}
+
+void HtmlFormat::appendRow(const OutputLayout& layout, const TableRow& row, bool /*first*/,
+                           std::string& out) const {
+    const JudgeRecord& record = *row.record;
+    out += record.verdict == Verdict::scored ? "<tr class=\"scored\">" : "<tr class=\"unscored\">";
+    if (layout.ranked) {
+        out += "<td class=\"number place\">";
+        if (row.place) {
+            out += std::to_string(*row.place);
+        }
+        out += "</td>";
+    }
+    // The path names the row, for a screen reader too.
+    out += "<th scope=\"row\">";
+    AppendPath(out, record.path);
+    out += "</th><td class=\"level\">";
+    AppendHtmlText(out, record.level);
+    out += "</td><td class=\"number time\">";
+    AppendHtmlText(out, ResultWithoutPadding(record));
+    out += "</td><td class=\"points\">";
+    AppendHtmlText(out, PointsText(record));
+    out += "</td></tr>\n";
+}
+
+void HtmlFormat::appendFooter(const OutputLayout& /*layout*/, std::string& out) const {
+    out += "</tbody>\n</table>\n</div>\n</body>\n</html>\n";
+}
+
+}  // namespace zelvan

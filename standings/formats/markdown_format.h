@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "standings/output_layout.h"
+#include "standings/table_columns.h"
+
+namespace zelvan {
+
+// The records as a GitHub-flavoured Markdown pipe table, for forums and chats: a header row
+// with the csv's columns, the delimiter row (numbers aligned right), then one row per
+// recording; LF line ends. Every row starts and ends with a pipe, so that no field stands at
+// the start of a line, where Markdown reads headings, lists and quotes.
+//
+// A text field is escaped as visible_text.h says, then every character that Markdown would take
+// for markup inside a line gets a backslash: \ | ` * _ ~ [ ] < > & $ (code, emphasis,
+// strike-through, links and images, HTML and entities, the maths that some forums render), and
+// the ":" of "://" and the "." of "www." (which would make a link of a name). The rendered cell
+// then reads exactly as the escaped text; a missing value is an empty cell. Renderers that link
+// e-mail addresses still link one in a name: escapes do not stop that, and its text stays.
+struct MarkdownFormat {
+    void appendHeader(const OutputLayout& layout, std::string& out) const;
+    void appendRow(const OutputLayout& layout, const TableRow& row, bool first,
+                   std::string& out) const;
+    void appendFooter(const OutputLayout& layout, std::string& out) const;
+};
+
+}  // namespace zelvan
