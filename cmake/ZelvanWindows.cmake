@@ -59,39 +59,67 @@ function(zelvan_add_windows_resources target)
   set_property(SOURCE "${ARG_SCRIPT}" APPEND PROPERTY OBJECT_DEPENDS ${depends})
 endfunction()
 
-# zelvan_add_installer(target OUTPUT file VERSION text README file [APP file JUDGE file])
-# Makes the installer of this build's ZelvanCup.exe and zelvan-judge.exe (or of the files APP and
-# JUDGE in their place) with NSIS, as the version given, carrying README as its README. The
-# target's INSTALLER_FILE property names the installer.
+# Signing: with ZELVAN_SIGN, what the Windows downloads hold (both programs, the uninstaller and
+# the installer) is signed by tools/sign-windows.sh as it is made, with the certificate and key
+# that the environment names at build time (see that script).
+option(ZELVAN_SIGN "Sign the Windows programs and installer (tools/sign-windows.sh)" OFF)
+set(ZELVAN_SIGN_COMMAND bash "${PROJECT_SOURCE_DIR}/tools/sign-windows.sh")
+
+# zelvan_add_download_program(target OUTPUT file): the program that the downloads hold, copied
+# from the build's and signed with ZELVAN_SIGN.
+function(zelvan_add_download_program target)
+  cmake_parse_arguments(ARG "" "OUTPUT" "" ${ARGN})
+  set(sign "")
+  if(ZELVAN_SIGN)
+    set(sign COMMAND ${ZELVAN_SIGN_COMMAND} "${ARG_OUTPUT}")
+  endif()
+  add_custom_command(OUTPUT "${ARG_OUTPUT}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${target}>" "${ARG_OUTPUT}"
+    ${sign}
+    DEPENDS ${target}
+    VERBATIM)
+endfunction()
+
+# zelvan_add_installer(target OUTPUT file VERSION text README file APP file JUDGE file)
+# Makes the installer of the programs APP and JUDGE with NSIS, as the version given, carrying
+# README as its README: first its uninstaller (uninstaller.nsi), then the installer around it.
+# Signed with ZELVAN_SIGN. The target's INSTALLER_FILE and UNINSTALLER_FILE properties name them.
 function(zelvan_add_installer target)
   cmake_parse_arguments(ARG "" "OUTPUT;VERSION;README;APP;JUDGE" "" ${ARGN})
   find_program(ZELVAN_MAKENSIS makensis REQUIRED)
   zelvan_licence_copyright(copyright)
   zelvan_version_numbers(numbers "." VERSION "${ARG_VERSION}")
-  set(script "${PROJECT_SOURCE_DIR}/packaging/windows/zelvancup.nsi")
+  set(windows "${PROJECT_SOURCE_DIR}/packaging/windows")
   set(icon "${PROJECT_SOURCE_DIR}/app/icons/zelvancup.ico")
   set(licence "${PROJECT_SOURCE_DIR}/LICENSE")
-  set(app "${ARG_APP}")
-  set(judge "${ARG_JUDGE}")
-  set(depends "${script}" "${ARG_README}" "${licence}" "${icon}")
-  if(NOT app)
-    set(app "$<TARGET_FILE:ZelvanCup>")
-    list(APPEND depends ZelvanCup)
-  endif()
-  if(NOT judge)
-    set(judge "$<TARGET_FILE:zelvan-judge>")
-    list(APPEND depends zelvan-judge)
-  endif()
   get_filename_component(name "${ARG_OUTPUT}" NAME)
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/${target}.nsis")
+  set(uninstaller "${work}/uninstall.exe")
+  set(makensis "${ZELVAN_MAKENSIS}" -V2 -WX -NOCD "-DVERSION=${ARG_VERSION}"
+      "-DVERSION_NUMBERS=${numbers}" "-DCOPYRIGHT=${copyright}" "-DICON=${icon}")
+  set(sign_depends "")
+  if(ZELVAN_SIGN)
+    # makensis hands the command to the shell.
+    list(APPEND makensis "-DSIGN=bash '${PROJECT_SOURCE_DIR}/tools/sign-windows.sh'")
+    set(sign_depends "${PROJECT_SOURCE_DIR}/tools/sign-windows.sh")
+  endif()
+  add_custom_command(OUTPUT "${uninstaller}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${work}"
+    COMMAND ${makensis} "-DOUTFILE=${work}/unused.exe" "-DUNINSTALLER=${uninstaller}"
+            "${windows}/uninstaller.nsi"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${work}/unused.exe"
+    DEPENDS "${windows}/uninstaller.nsi" "${windows}/common.nsh" "${icon}" ${sign_depends}
+    COMMENT "Making the uninstaller of ${name}"
+    VERBATIM)
   add_custom_command(OUTPUT "${ARG_OUTPUT}"
-    COMMAND "${ZELVAN_MAKENSIS}" -V2 -WX -NOCD
-            "-DVERSION=${ARG_VERSION}" "-DVERSION_NUMBERS=${numbers}" "-DCOPYRIGHT=${copyright}"
-            "-DAPP_EXE=${app}" "-DJUDGE_EXE=${judge}" "-DREADME=${ARG_README}"
-            "-DLICENSE=${licence}" "-DICON=${icon}" "-DOUTFILE=${ARG_OUTPUT}"
-            "-DOUTFILE_NAME=${name}" "${script}"
-    DEPENDS ${depends}
+    COMMAND ${makensis} "-DAPP_EXE=${ARG_APP}" "-DJUDGE_EXE=${ARG_JUDGE}"
+            "-DUNINSTALLER=${uninstaller}" "-DREADME=${ARG_README}" "-DLICENSE=${licence}"
+            "-DOUTFILE=${ARG_OUTPUT}" "-DOUTFILE_NAME=${name}" "${windows}/zelvancup.nsi"
+    DEPENDS "${windows}/zelvancup.nsi" "${windows}/common.nsh" "${uninstaller}" "${ARG_APP}"
+            "${ARG_JUDGE}" "${ARG_README}" "${licence}" "${icon}" ${sign_depends}
     COMMENT "Making the installer ${name}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS "${ARG_OUTPUT}")
-  set_target_properties(${target} PROPERTIES INSTALLER_FILE "${ARG_OUTPUT}")
+  set_target_properties(${target} PROPERTIES INSTALLER_FILE "${ARG_OUTPUT}"
+                                             UNINSTALLER_FILE "${uninstaller}")
 endfunction()

@@ -24,6 +24,9 @@ struct ParsedValues {
 // The help text is ours (usage.txt), so the parser's own help is never printed: only its
 // option table is used.
 void DeclareOptions(CLI::App& app, ParsedValues& values) {
+    // The parser would take "/cups/may" for an option on Windows, where that is a path rooted
+    // on the current drive; every option of ours starts with "-".
+    app.allow_windows_style_options(false);
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", "");
     app.add_option("--format", values.format);

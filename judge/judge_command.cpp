@@ -114,12 +114,7 @@ std::vector<NativePath> NamedPaths(const JudgeOptions& options,
                                    std::vector<PathMessage>& messages) {
     std::vector<NativePath> paths = options.paths;
     if (options.pathList) {
-        if (const std::optional<std::string> reason =
-                ReadPathList(*options.pathList, options.pathListNulSeparated, paths)) {
-            const std::string_view name =
-                *options.pathList == "-" ? std::string_view("standard input") : *options.pathList;
-            messages.push_back({PathFromBytes(name), "cannot read the list: " + *reason});
-        }
+        ReadPathList(*options.pathList, options.pathListNulSeparated, paths, messages);
     }
     return paths;
 }

@@ -86,6 +86,17 @@ std::size_t CutShortUtf8Length(std::string_view text) {
     return 0;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character c = DecodeUtf8At(text, i);
+        if (!c.wellFormed) {
+            return false;
+        }
+        i += c.units;
+    }
+    return true;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
     if (c < 0x80) {

@@ -35,6 +35,9 @@ Utf8Character DecodeUtf8At(std::string_view text, std::size_t index);
 // finish; 0 when the text ends on a whole character or on bytes that nothing can finish.
 std::size_t CutShortUtf8Length(std::string_view text);
 
+// True when the whole text is characters, each well-formed as DecodeUtf8At has them.
+bool IsWellFormedUtf8(std::string_view text);
+
 void AppendUtf8(std::string& out, char32_t c);
 void AppendUtf16(std::u16string& out, char32_t c);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that a release can be rebuilt: makes it twice with tools/release.sh, in two folders of
-# different names, in two time zones, under two umasks, with two locales and minutes apart, and
-# compares the checksums; then lints the Debian package. The first folder holds the work tree as
+# different names, in two time zones, under two umasks, with two locales and minutes apart, both
+# signed with a certificate made here, and compares the checksums; then checks the signatures
+# against that certificate, the winget manifest, and lints the Debian package. The first folder holds the work tree as
 # it is, uncommitted changes included, as one commit; the second is a clone of the first, made
 # at the same time, so that both build the same commit even when the tree changes meanwhile.
 #
@@ -43,6 +44,19 @@ GIT_AUTHOR_DATE="@$date +0000" GIT_COMMITTER_DATE="@$date +0000" \
     "${git[@]}" -C "$a" commit -q --no-verify -m "The tree under check"
 (umask 077 && "${git[@]}" clone -q --no-hardlinks "$a" "$b")
 
+# A code-signing certificate of this check's own, as a publisher's would be, and its key: both
+# builds sign with them, so that a signed release is shown to be reproducible.
+subject="ZelvanCup release check $$"
+openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=$subject" \
+    -addext "extendedKeyUsage=codeSigning" -keyout "$check/signing-key.pem" \
+    -out "$check/signing-certificate.pem" >"$check/openssl.log" 2>&1 || {
+    cat "$check/openssl.log" >&2
+    echo "release check: openssl could not make a signing certificate" >&2
+    exit 1
+}
+export ZELVAN_SIGNING_CERTIFICATE=$check/signing-certificate.pem
+export ZELVAN_SIGNING_KEY=$check/signing-key.pem
+
 # build NAME FOLDER UMASK TZ LOCALE [VARIABLE=VALUE...]
 build() {
     local name=$1 folder=$2 mask=$3 zone=$4 locale=$5
@@ -81,6 +95,41 @@ if ! cmp -s "$sums_a" "$sums_b"; then
 fi
 echo "release check: both builds gave the same bytes:"
 cat "$sums_a"
+
+# Each signed file as Windows would check it: signed by this certificate's holder with SHA-256 at
+# the commit's time, and its contents the ones signed. osslsigncode's words are read, not only its
+# exit status; and a certificate that did not sign is refused, so a check that passes anything
+# would show.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$a/build/release/CMakeCache.txt")
+installer=$a/build/dist/zelvancup-$version-setup-x64.exe
+signing_time=$(LC_ALL=C TZ=UTC date -d "@$date" '+%b %e %H:%M:%S %Y GMT')
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Someone else" \
+    -keyout "$check/other-key.pem" -out "$check/other-certificate.pem" >/dev/null 2>&1
+signed_files=("$installer" "$a/build/windows-release/packaging/windows/installer.nsis/uninstall.exe"
+              "$a"/build/windows-release/packaging/windows/download/{ZelvanCup,zelvan-judge}.exe)
+for file in "${signed_files[@]}"; do
+    name=${file#"$a/"}
+    verified=$(osslsigncode verify -CAfile "$ZELVAN_SIGNING_CERTIFICATE" -in "$file" 2>&1) || {
+        echo "$verified" >&2
+        echo "release check: $name: osslsigncode does not verify its signature" >&2
+        exit 1
+    }
+    for expected in "Signature verification: ok" "Subject: /CN=$subject" \
+                    "Message digest algorithm  : SHA256" "Signing time: $signing_time" \
+                    "Number of verified signatures: 1" "Succeeded"; do
+        if ! grep -q -F -- "$expected" <<<"$verified"; then
+            echo "$verified" >&2
+            echo "release check: $name: the verification above does not say '$expected'" >&2
+            exit 1
+        fi
+    done
+    if osslsigncode verify -CAfile "$check/other-certificate.pem" -in "$file" >/dev/null 2>&1; then
+        echo "release check: $name verifies against a certificate that did not sign it" >&2
+        exit 1
+    fi
+done
+echo "release check: ${#signed_files[@]} files signed with SHA-256 at $signing_time, verified"
+bash tools/check-winget-manifest.sh "$a/build/dist/winget" "$installer" "$version"
 
 deb=$(find "$a/build/dist" -name 'zelvancup_*.deb')
 # Errors and warnings fail; informational notes are shown but pass.

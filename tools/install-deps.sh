@@ -3,14 +3,14 @@
 # machine that has them all pays one dpkg query.
 #
 #   bash tools/install-deps.sh [--window] [--judge] [--inbox] [--bench] [--package] [--windows]
-#                              [--wine] [--screenshot] [--release] [--test]
+#                              [--wine] [--sign] [--screenshot] [--release] [--test]
 #
 # --window builds the window, --judge zelvan-judge, --inbox zelvan-inbox (beside the judge, whose
 # libraries it uses), --bench the benchmarks, --package the Debian package of the programs,
-# --windows the Windows downloads (zip and installer), --wine runs them, --screenshot drives a
-# window on a virtual display and saves its picture, --release checks a release (beside
-# --package, --windows and --wine, which make it), --test everything and runs every test; no
-# option builds the three programs.
+# --windows the Windows downloads (zip and installer), --wine runs them, --sign signs them,
+# --screenshot drives a window on a virtual display and saves its picture, --release checks a
+# release (beside --package, --windows and --wine, which make it), --test everything and runs
+# every test; no option builds the three programs.
 set -euo pipefail
 
 window=(qt6-base-dev)
@@ -31,8 +31,10 @@ for task in "$@"; do
         # nsis makes the installer that sits beside the zip.
         --windows) packages+=("${judge[@]}" g++-mingw-w64-x86-64-posix zip nsis) ;;
         --wine) packages+=(wine wine64 fonts-wine) ;;
+        --sign) packages+=(osslsigncode) ;;
         --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
-        --release) packages+=(lintian) ;;
+        # The check signs with a certificate that openssl makes on the spot.
+        --release) packages+=(lintian osslsigncode openssl) ;;
         --test)
             packages+=("${window[@]}" "${judge[@]}" clang clang-format clang-tidy libclang-rt-dev
                        libgtest-dev libgmock-dev libbenchmark-dev git
@@ -52,13 +54,14 @@ for task in "$@"; do
             # The inbox: its libraries; Python drives the clients of its process tests; systemd's
             # analyzer scores its service's sandbox (no running systemd needed).
             packages+=("${inbox[@]}" python3 systemd)
-            # The release check makes both packages and lints the Debian one.
-            packages+=(dpkg-dev file zip lintian)
+            # The release check makes both packages, signs the Windows ones with a certificate
+            # made on the spot and lints the Debian one.
+            packages+=(dpkg-dev file zip lintian osslsigncode openssl)
             # The summary of what each step ran and skipped reads CTest's JUnit files.
             packages+=(python3)
             ;;
         *)
-            echo "install-deps: unknown option $task; use --window, --judge, --inbox, --bench, --package, --windows, --wine, --screenshot, --release or --test" >&2
+            echo "install-deps: unknown option $task; use --window, --judge, --inbox, --bench, --package, --windows, --wine, --sign, --screenshot, --release or --test" >&2
             exit 2
             ;;
     esac

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows downloads in build/: zelvancup-<version>-windows-x64.zip, one folder holding
-# ZelvanCup.exe and zelvan-judge.exe (statically linked, so no DLL has to travel with them),
-# README.md and LICENSE; and beside it zelvancup-<version>-setup-x64.exe, the installer of the
-# same files.
+# ZelvanCup.exe and zelvan-judge.exe (statically linked, so no DLL has to travel with them, and
+# stripped), README.md and LICENSE; and beside it zelvancup-<version>-setup-x64.exe, the
+# installer of the same files. When ZELVAN_SIGNING_CERTIFICATE and ZELVAN_SIGNING_KEY are set,
+# the programs, the uninstaller and the installer are signed (tools/sign-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,13 +13,24 @@ if [[ ! -f LICENSE ]]; then
 fi
 bash tools/install-deps.sh --windows
 
-cmake --preset windows-release >/dev/null
-cmake --build --preset windows-release --target ZelvanCup zelvan-judge installer
+sign=OFF
+if [[ -n ${ZELVAN_SIGNING_CERTIFICATE:-} || -n ${ZELVAN_SIGNING_KEY:-} ]]; then
+    sign=ON
+fi
+cmake --preset windows-release -DZELVAN_SIGN=$sign >/dev/null
+cmake --build --preset windows-release --target installer
 build=build/windows-release
-programs=("$build/app/win32/ZelvanCup.exe" "$build/judge/zelvan-judge.exe")
+programs=("$build/packaging/windows/download/ZelvanCup.exe"
+          "$build/packaging/windows/download/zelvan-judge.exe")
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 for program in "${programs[@]}"; do
     cmake -DOBJDUMP="$objdump" -DPROGRAM="$program" -P cmake/CheckWindowsImports.cmake
+    # Symbols and debug information would double the download.
+    if "$objdump" -h "$program" | grep -q -F ' .debug_' ||
+       ! "$objdump" -t "$program" | grep -q -F 'no symbols'; then
+        echo "package-windows: $program is not stripped" >&2
+        exit 1
+    fi
 done
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -7,9 +7,16 @@
 #   zelvancup-<version>.tar.gz               the source: the commit's files, as git archive
 #                                            gives them
 #   SHA256SUMS                               the checksums of all of them
+#   winget/                                  the installer's manifest for the Windows Package
+#                                            Manager (tools/winget-manifest.sh), its address
+#                                            ZELVAN_RELEASE_URL/<installer's name>
 #
 # The same commit gives the same bytes, whoever builds it, in whatever folder, at whatever time:
 # anyone can rebuild a download on the same Debian release and compare (the README says how).
+#
+# Signed when ZELVAN_SIGNING_CERTIFICATE and ZELVAN_SIGNING_KEY name a code-signing certificate
+# and its key (tools/sign-windows.sh): both Windows programs, the uninstaller and the installer,
+# at the commit's time, so that a signed release is reproducible too, with the same key.
 #
 #   bash tools/release.sh [FOLDER]
 set -euo pipefail
@@ -37,7 +44,22 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH
 
 # The Windows toolchain looks for Wine, which runs that build's tests.
-bash tools/install-deps.sh --package --windows --wine
+tasks=(--package --windows --wine)
+if [[ -n ${ZELVAN_SIGNING_CERTIFICATE:-} || -n ${ZELVAN_SIGNING_KEY:-} ]]; then
+    for file in "${ZELVAN_SIGNING_CERTIFICATE:-}" "${ZELVAN_SIGNING_KEY:-}"; do
+        if [[ -z $file || ! -r $file ]]; then
+            echo "release: to sign, ZELVAN_SIGNING_CERTIFICATE and ZELVAN_SIGNING_KEY must both" \
+                 "name readable files" >&2
+            exit 2
+        fi
+    done
+    # The build signs in folders of its own.
+    ZELVAN_SIGNING_CERTIFICATE=$(realpath "$ZELVAN_SIGNING_CERTIFICATE")
+    ZELVAN_SIGNING_KEY=$(realpath "$ZELVAN_SIGNING_KEY")
+    export ZELVAN_SIGNING_CERTIFICATE ZELVAN_SIGNING_KEY
+    tasks+=(--sign)
+fi
+bash tools/install-deps.sh "${tasks[@]}"
 
 # From empty build folders: a program linked before would keep the time stamp of that build,
 # and a cache could hold settings that are not the preset's.
@@ -60,7 +82,7 @@ for artifact in "${artifacts[@]}"; do
 done
 
 mkdir -p "$dist"
-rm -f "$dist"/SHA256SUMS "$dist"/zelvancup[-_]*
+rm -rf "$dist"/SHA256SUMS "$dist"/zelvancup[-_]* "$dist/winget"
 cp "${artifacts[@]}" "$dist/"
 # The archive's files get fixed modes (git's own, with the usual umask) and the commit's time
 # whatever the local settings; line ends are the repository's.
@@ -70,5 +92,8 @@ git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
 
 (cd "$dist" && find . -maxdepth 1 -type f -name 'zelvancup[-_]*' -printf '%f\n' | LC_ALL=C sort |
      xargs -d '\n' sha256sum -- >SHA256SUMS)
+description=$(sed -n 's/^CMAKE_PROJECT_DESCRIPTION:STATIC=//p' build/release/CMakeCache.txt)
+bash tools/winget-manifest.sh "$dist/zelvancup-$version-setup-x64.exe" "$version" "$description" \
+    "${ZELVAN_RELEASE_URL:-https://example.org/zelvancup/$version}" "$dist/winget"
 echo "release: commit $commit, version $version, in $dist:"
 cat "$dist/SHA256SUMS"

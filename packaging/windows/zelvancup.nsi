@@ -1,58 +1,35 @@
 ; The Windows installer: both programs, the README and the licence for the current user, without
 ; administrator rights; a Start menu shortcut to the window; recordings (.rec) opened by the
-; window; an entry among the installed programs, from which it is removed again. /S installs and
-; uninstalls silently.
+; window; an entry among the installed programs, from which it is removed again (by the
+; uninstaller that uninstaller.nsi makes). /S installs and uninstalls silently.
 ;
 ; The build defines VERSION (1.2.3), VERSION_NUMBERS (1.2.3.0), COPYRIGHT, APP_EXE, JUDGE_EXE,
-; README, LICENSE, ICON, OUTFILE and OUTFILE_NAME: see zelvan_add_installer in
-; cmake/ZelvanWindows.cmake.
+; UNINSTALLER, README, LICENSE, ICON, OUTFILE, OUTFILE_NAME and, to sign, SIGN: see
+; zelvan_add_installer in cmake/ZelvanWindows.cmake.
 
-; The 32-bit stub does not run on a Windows (or Wine) without its 32-bit half.
-Target amd64-unicode
-SetCompressor /SOLID lzma
-; Installed files carry no build time, so that one commit always makes the same installer.
-SetDateSave off
-RequestExecutionLevel user
-ManifestDPIAware true
-
-!include MUI2.nsh
-!include LogicLib.nsh
+!include "${__FILEDIR__}\common.nsh"
 !include FileFunc.nsh
 
-!define PRODUCT "ZelvanCup"
-!define PUBLISHER "The ZelvanCup authors"
-!define PROGID "ZelvanCup.Recording"
-!define CLASSES "Software\Classes"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ZelvanCup"
-; Shell notification: file types changed, so that Explorer shows the new icon and command.
-!define NOTIFY_ASSOCIATIONS "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
-
-Name "${PRODUCT}"
 OutFile "${OUTFILE}"
+!ifdef SIGN
+  !finalize `${SIGN} "%1"` = 0
+!endif
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 ; An upgrade goes where the installed version is.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
-BrandingText "${PRODUCT} ${VERSION}"
+
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} installer"
+VIAddVersionKey /LANG=1033 "OriginalFilename" "${OUTFILE_NAME}"
 
 !define MUI_ICON "${ICON}"
-!define MUI_UNICON "${ICON}"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\ZelvanCup.exe"
 !insertmacro MUI_PAGE_FINISH
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-VIProductVersion "${VERSION_NUMBERS}"
-VIFileVersion "${VERSION_NUMBERS}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} installer"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${COPYRIGHT}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "OriginalFilename" "${OUTFILE_NAME}"
+!insertmacro DEFINE_ENSURE_CLOSED ""
 
 ; Runs the installed version's own uninstaller first, in its folder (_?=, so that it is done
 ; before the new files arrive): whatever that version put anywhere goes, even files that this
@@ -76,8 +53,64 @@ Function RemoveInstalledVersion
   RMDir "$0"
 FunctionEnd
 
+; Makes recordings open in the window, unless another program opens them and the user keeps
+; that: ZelvanCup is then only offered under Open with (OpenWithProgids, which also keeps it
+; offered when another program takes the type later). $R1 is the user's own default of .rec as
+; it was before the installed version was removed, $R2 what that version had replaced.
+Function TakeRecordingType
+  WriteRegNone HKCU "${CLASSES}\.rec\OpenWithProgids" "${PROGID}"
+  ; An upgrade keeps the user's choice, and what the choice replaced.
+  ${If} $R1 == "${PROGID}"
+    WriteRegStr HKCU "${CLASSES}\.rec" "" "${PROGID}"
+    ${If} $R2 != ""
+      WriteRegStr HKCU "${UNINSTALL_KEY}" "${REPLACED_TYPE_VALUE}" "$R2"
+    ${EndIf}
+    Return
+  ${EndIf}
+  ; The default as Windows sees it now: the user's own, else the machine's (the merged view of
+  ; HKCR, which Wine does not merge). Where there is none, reading it sets the error flag, which
+  ; tells of files that could not be written: it is kept as it was.
+  StrCpy $R3 0
+  ${If} ${Errors}
+    StrCpy $R3 1
+  ${EndIf}
+  ReadRegStr $0 HKCU "${CLASSES}\.rec" ""
+  ${If} $0 == ""
+    ReadRegStr $0 HKLM "${CLASSES}\.rec" ""
+  ${EndIf}
+  ClearErrors
+  ${If} $R3 = 1
+    SetErrors
+  ${EndIf}
+  ${If} $0 == ""
+  ${OrIf} $0 == "${PROGID}"
+    WriteRegStr HKCU "${CLASSES}\.rec" "" "${PROGID}"
+    Return
+  ${EndIf}
+  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "Recordings (.rec) open with $0 now. Open \
+        them with ${PRODUCT} instead?$\n$\n${PRODUCT} is offered under Open with either way, and \
+        uninstalling ${PRODUCT} gives .rec back to $0." /SD IDNO IDYES`
+    ; Only the user's own default is given back: a machine-wide one comes back by itself.
+    ${If} $R1 != ""
+      WriteRegStr HKCU "${UNINSTALL_KEY}" "${REPLACED_TYPE_VALUE}" "$R1"
+    ${EndIf}
+    WriteRegStr HKCU "${CLASSES}\.rec" "" "${PROGID}"
+  ${EndIf}
+FunctionEnd
+
 Section "${PRODUCT}"
   SectionIn RO
+  ; Nothing is touched while a program to be replaced runs, here or where the installed version
+  ; is.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    Push $0
+    Call EnsureClosed
+  ${EndIf}
+  Push $INSTDIR
+  Call EnsureClosed
+  ReadRegStr $R1 HKCU "${CLASSES}\.rec" ""
+  ReadRegStr $R2 HKCU "${UNINSTALL_KEY}" "${REPLACED_TYPE_VALUE}"
   Call RemoveInstalledVersion
 
   ClearErrors
@@ -86,16 +119,13 @@ Section "${PRODUCT}"
   File "/oname=zelvan-judge.exe" "${JUDGE_EXE}"
   File "/oname=README.md" "${README}"
   File "/oname=LICENSE" "${LICENSE}"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  File "/oname=uninstall.exe" "${UNINSTALLER}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ZelvanCup.exe"
 
-  ; Recordings open in the window; OpenWithProgids keeps it offered when another program takes
-  ; the type later.
-  WriteRegStr HKCU "${CLASSES}\.rec" "" "${PROGID}"
-  WriteRegNone HKCU "${CLASSES}\.rec\OpenWithProgids" "${PROGID}"
   WriteRegStr HKCU "${CLASSES}\${PROGID}" "" "${PRODUCT} recording"
   WriteRegStr HKCU "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\ZelvanCup.exe,0"
   WriteRegStr HKCU "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\ZelvanCup.exe" "%1"'
+  Call TakeRecordingType
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -114,37 +144,5 @@ Section "${PRODUCT}"
   ; In kilobytes, as the list of installed programs shows it.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
-  System::Call "${NOTIFY_ASSOCIATIONS}"
-SectionEnd
-
-; Removes exactly what the installer wrote: files by name (anything else the user put in the
-; folder stays, and so does the folder then), and the file type only while it still opens with
-; the window; another program's claim on .rec is the user's choice.
-Section "Uninstall"
-  ; A program still running keeps its file: then nothing else is removed either, so that the
-  ; entry stays to try again.
-  ClearErrors
-  Delete "$INSTDIR\ZelvanCup.exe"
-  Delete "$INSTDIR\zelvan-judge.exe"
-  ${If} ${Errors}
-    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} could not be removed from $INSTDIR. Close it if it is \
-        running and try again." /SD IDOK
-    Abort
-  ${EndIf}
-  Delete "$INSTDIR\README.md"
-  Delete "$INSTDIR\LICENSE"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
-  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-
-  ReadRegStr $0 HKCU "${CLASSES}\.rec" ""
-  ${If} $0 == "${PROGID}"
-    DeleteRegValue HKCU "${CLASSES}\.rec" ""
-  ${EndIf}
-  DeleteRegValue HKCU "${CLASSES}\.rec\OpenWithProgids" "${PROGID}"
-  DeleteRegKey /ifempty HKCU "${CLASSES}\.rec\OpenWithProgids"
-  DeleteRegKey /ifempty HKCU "${CLASSES}\.rec"
-  DeleteRegKey HKCU "${CLASSES}\${PROGID}"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   System::Call "${NOTIFY_ASSOCIATIONS}"
 SectionEnd

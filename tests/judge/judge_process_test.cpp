@@ -1,6 +1,10 @@
 // Runs the built zelvan-judge as a process on folders of recordings made here, and checks its
 // exact output and exit status.
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -234,6 +238,42 @@ TEST_F(JudgeProcessTest, DoubleDashAllowsPathsThatLookLikeOptions) {
     EXPECT_EQ(result.out,
               "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n"
               "-x.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
+}
+
+#ifdef _WIN32
+// The folder as a path rooted on its drive: C:\a\b as /a/b. Wine takes a path that starts with
+// "/" for one of its host's, so there the folder's host path is the rooted one.
+std::string RootedPath(const testing::TempDir& folder) {
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const FARPROC found =
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    if (found != nullptr) {
+        const auto toUnix = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(found));
+        char* unix = toUnix(folder.path().c_str());
+        const std::string path = unix != nullptr ? unix : "";
+        ::HeapFree(::GetProcessHeap(), 0, unix);
+        return path;
+    }
+    std::string path = folder.utf8Path();
+    path.erase(0, path.find(':') + 1);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+#endif
+
+// A path that starts with "/" is a path, also on Windows, where it is rooted on the current
+// drive and the parser's Windows-style options would take it for one.
+TEST_F(JudgeProcessTest, PathStartingWithASlashIsAPath) {
+#ifdef _WIN32
+    const std::string rooted = RootedPath(temp_) + "/runs/good.rec";
+#else
+    const std::string rooted = temp_.utf8Path() + "/runs/good.rec";
+#endif
+    ASSERT_EQ(rooted.front(), '/');
+    const ProcessResult result = judge({"--format", "tsv", rooted});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "path\tlevel\tresult\thundredths\tapples\tpoints\tverdict\n" + rooted +
+                              "\tQWQUU001.LEV\t0:15,49\t1549\t\t102\tscored\n");
 }
 
 // A file name that would clear a terminal's screen and turn on bold, and how the output shows it.

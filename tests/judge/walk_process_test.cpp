@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "judge/collect_recordings.h"
 #include "tests/judge/judge_fixture.h"
 #include "tests/judge/judge_run.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan::judge_test {
@@ -39,6 +41,16 @@ std::string ScoredRow(const std::string& path, const std::string& level = "QWQUU
     const bool scored = level == "QWQUU001.LEV";
     return NativeEscaped(path) + "\t" + level + "\t0:15,49\t1549\t\t" + (scored ? "102" : "") +
            "\t" + (scored ? "scored" : "wrong level") + "\n";
+}
+
+// ASCII text as UTF-16 little-endian after its byte order mark, as PowerShell 5's ">" writes it.
+std::string Utf16WithMark(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
 }
 
 bool LinksWork(const testing::TempDir& temp) {
@@ -353,9 +365,22 @@ TEST_F(PathListTest, ListAndCommandLineAreOneBatch) {
         {"NUL bytes, long option",
          {"--null"},
          Native(std::string("cup/alice/run.rec\0\0cup/bob\0cup/dave", 35))},
+        {"UTF-8 with its byte order mark",
+         {},
+         "\xEF\xBB\xBF" + Native("cup/alice/run.rec\ncup/bob\ncup/dave\n")},
+        {"UTF-16 with its byte order mark",
+         {},
+         Utf16WithMark(Native("cup/alice/run.rec\ncup/bob\ncup/dave"))},
 #ifdef _WIN32
         // Windows names hold no carriage return: one before a line end is the line end's.
         {"lines ending in CR LF", {}, Native("cup/alice/run.rec\r\ncup/bob\r\ncup/dave\r\n")},
+        // Notepad, and PowerShell 5's Out-File -Encoding UTF8 and ">".
+        {"UTF-8 with its mark, CR LF",
+         {},
+         "\xEF\xBB\xBF" + Native("cup/alice/run.rec\r\ncup/bob\r\ncup/dave\r\n")},
+        {"UTF-16 with its mark, CR LF",
+         {},
+         Utf16WithMark(Native("cup/alice/run.rec\r\ncup/bob\r\ncup/dave\r\n"))},
 #endif
     };
     for (const auto& c : cases) {
@@ -412,6 +437,65 @@ TEST_F(PathListTest, ListThatCannotBeReadIsReported) {
         EXPECT_EQ(result.out, kTsvHeader + ScoredRow("cup/dave/run.rec", "qwquu001.lev"));
     }
 }
+
+// A list that no tool writes for names: a line of bytes that are not UTF-8 cannot be a Windows
+// name, and one holding a NUL (UTF-16 without its byte order mark, as cmd /u writes it) no name
+// at all. Each is reported by its line, exit status 1; the rest is judged.
+TEST_F(PathListTest, LinesThatCannotBeNamesAreReportedByTheirNumber) {
+    std::string list = Native("cup/alice/run.rec\n") + std::string("c\0u\0p\0\n", 7);
+#ifdef _WIN32
+    list += "cup/caf\xE9.rec\n";
+#endif
+    temp_.write("paths.list", list + Native("cup/dave"));
+    const ProcessResult result =
+        RunJudgeProcess({"--format", "tsv", "--files-from", "paths.list"}, temp_.utf8Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, kTsvHeader + ScoredRow("cup/alice/run.rec") +
+                              ScoredRow("cup/dave/run.rec", "qwquu001.lev"));
+    std::string err =
+        "zelvan-judge: paths.list: line 2 holds a NUL byte, which no name holds (is it UTF-16 "
+        "without its byte order mark?), not judged: c\\x00u\\x00p\\x00\n";
+#ifdef _WIN32
+    err +=
+        "zelvan-judge: paths.list: line 3 is neither UTF-8 nor UTF-16 with its byte order mark "
+        "(see Lists in --help), not judged: cup/caf\\xE9.rec\n";
+#endif
+    EXPECT_EQ(result.err, err);
+}
+
+#ifdef _WIN32
+// cmd writes a list in its code page, each name that the code page cannot hold in its best fit:
+// ā.rec can come as a.rec, beside the real a.rec, and é.rec as a byte that is not UTF-8. Neither
+// goes by in silence. (Where the code page is UTF-8, every name comes through and is judged.)
+TEST_F(PathListTest, ListFromCmdSaysWhatItsCodePageChanged) {
+    temp_.write("pair/a.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp_.write("pair/\xC4\x81.rec", RecordingBytes("QWQUU001.LEV", {{6.00, 0}}));
+    temp_.write("pair/\xC3\xA9.rec", RecordingBytes("QWQUU001.LEV", {{7.00, 0}}));
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_NE(::GetSystemDirectoryW(system, MAX_PATH), 0U);
+    const testing::ChildResult listed =
+        testing::RunProgram({.program = std::filesystem::path(system) / L"cmd.exe",
+                             .arguments = {"/c", "dir /b /s pair\\*.rec > console.list"},
+                             .workingFolder = temp_.path()});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::ifstream in(temp_.path() / "console.list", std::ios::binary);
+    const std::string list{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    const ProcessResult result =
+        RunJudgeProcess({"--format", "tsv", "--files-from", "console.list"}, temp_.utf8Path());
+    const auto records = std::count(result.out.begin(), result.out.end(), '\n') - 1;
+    if (list.find("\xC4\x81") != std::string::npos) {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(records, 3);
+        return;
+    }
+    // é.rec is either bytes that are not UTF-8 or, best fit, a name that is not there.
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("a.rec: listed again on line "));
+    EXPECT_THAT(result.err, HasSubstr("not judged again; if the list came through a console"));
+    EXPECT_THAT(result.out, HasSubstr("pair\\\\a.rec\tQWQUU001.LEV\t0:15,49"));
+}
+#endif
 
 #ifndef _WIN32
 // The meter redraws one line of standard error in place: where standard output goes to the

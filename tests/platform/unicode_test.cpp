@@ -133,5 +133,26 @@ TEST(CutShortUtf8Length, CountsOnlyTheCharacterThatTheEndCuts) {
     }
 }
 
+TEST(IsWellFormedUtf8, OnlyWhenEveryByteIsPartOfACharacter) {
+    const struct {
+        std::string_view text;
+        bool wellFormed;
+    } cases[] = {
+        {"", true},
+        {"C:\\recs\\\xC4\x81.rec", true},
+        {std::string_view("a\0b", 3), true},
+        {"\xF0\x9F\x98\x80", true},
+        {"a\xE9.rec", false},           // Latin-1, as a console's code page writes it
+        {"\xED\xA0\x80", false},        // a surrogate's three bytes
+        {"\xC0\xAF", false},            // overlong
+        {"run.rec\xE2\x9C", false},     // cut short at the end
+        {"\xEF\xBB\xBFrun.rec", true},  // a byte order mark is a character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(unicode::IsWellFormedUtf8(c.text), c.wellFormed);
+    }
+}
+
 }  // namespace
 }  // namespace zelvan

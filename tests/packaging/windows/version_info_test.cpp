@@ -132,12 +132,20 @@ const Program kPrograms[] = {
     {ZELVAN_CUP_EXE, L"ZelvanCup.exe", L"ZelvanCup points calculator"},
     {ZELVAN_JUDGE_EXE, L"zelvan-judge.exe", L"ZelvanCup batch judging command"},
 };
+// The installer, and its uninstaller, which carries information of its own: the installer's
+// would name it the installer of what it removes.
+const Program kInstallerFiles[] = {
+    {ZELVAN_INSTALLER_EXE, ZELVAN_INSTALLER_NAME, L"ZelvanCup installer"},
+    {ZELVAN_UNINSTALLER_EXE, L"uninstall.exe", L"ZelvanCup uninstaller"},
+};
 
 TEST(VersionInfoTest, EachProgramCarriesTheProjectVersionItsNameAndTheLicencesCopyright) {
     const std::wstring version = Wide(ZELVAN_VERSION);
     const std::vector<unsigned> numbers = VersionNumbers(ZELVAN_VERSION);
     const std::wstring copyright = Wide(LicenceCopyright());
-    for (const Program& program : kPrograms) {
+    std::vector<Program> files(std::begin(kPrograms), std::end(kPrograms));
+    files.insert(files.end(), std::begin(kInstallerFiles), std::end(kInstallerFiles));
+    for (const Program& program : files) {
         SCOPED_TRACE(program.path);
         const VersionBlock info(SystemPath(program.path));
         ASSERT_TRUE(info.present()) << "no version information";
