@@ -51,12 +51,18 @@ TForm1::TForm1(const CodePage& codePage, QWidget* parent)
     // The edit box would insert a dropped file's URL as text; the form takes the drop instead.
     ui_->Edit1->setAcceptDrops(false);
     setAcceptDrops(true);
+    ui_->Button1->setStyle(&buttonStyle_);
+    ui_->Button2->setStyle(&buttonStyle_);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The buttons outlive the members, as children of the form.
+    ui_->Button1->setStyle(nullptr);
+    ui_->Button2->setStyle(nullptr);
+}
 
 void TForm1::OpenFromCommandLine(const std::u16string& path) {
     actions_.OpenFromCommandLine(path);

@@ -6,6 +6,7 @@
 
 #include "app/presentation/form1_actions.h"
 #include "app/qt/designed_form.h"
+#include "app/qt/focus_frame_style.h"
 #include "app/qt/qt_controls.h"
 
 namespace Ui {
@@ -42,6 +43,7 @@ class TForm1 : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    FocusFrameStyle buttonStyle_;
     std::unique_ptr<Ui::TForm1> ui_;
     DesignedForm design_;
     QtEditBox edit1_;

@@ -12,7 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "analysis/analyze_replay.h"
@@ -316,6 +319,34 @@ TEST_F(TForm1Test, EnterOrSpaceOnAFocusedButtonPressesIt) {
         EXPECT_EQ(lines(),
                   select ? QStringList({"before", "before", "before"}) : analysed(edit().text()));
     }
+}
+
+// Which button Enter presses shows at a glance: the focused one is ringed in the palette's
+// highlight colour, two pixels wide just inside the style's own frame, and the other is not.
+TEST_F(TForm1Test, TheFocusedButtonIsRingedInTheHighlightColour) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto ringed = [](QPushButton& b) {
+        const QImage image = b.grab().toImage();
+        const QColor highlight = b.palette().color(QPalette::Highlight);
+        const int w = image.width();
+        const int h = image.height();
+        const QPoint ring[] = {{1, h / 2}, {2, h / 2}, {w - 2, h / 2}, {w - 3, h / 2},
+                               {w / 2, 1}, {w / 2, 2}, {w / 2, h - 2}, {w / 2, h - 3}};
+        return std::all_of(std::begin(ring), std::end(ring),
+                           [&](QPoint p) { return image.pixelColor(p) == highlight; });
+    };
+    for (const auto& [focused, other] :
+         {std::pair{"Button1", "Button2"}, std::pair{"Button2", "Button1"}}) {
+        SCOPED_TRACE(focused);
+        button(focused).setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &button(focused));
+        EXPECT_TRUE(ringed(button(focused)));
+        EXPECT_FALSE(ringed(button(other)));
+    }
+    edit().setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(ringed(button("Button1")));
+    EXPECT_FALSE(ringed(button("Button2")));
 }
 
 // A level name is the recording's own 12 bytes. The Level line keeps to one line however they
