@@ -16,10 +16,13 @@ ParsedCommandLine ParseInboxCommandLine(int argc, const char* const* argv, std::
     // The help text is ours (usage.txt), so the parser's own is never printed.
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", ZELVAN_VERSION);
-    app.add_option("command", command)->required()->check(CLI::IsMember({"serve", "check"}));
+    app.add_option("command", command)
+        ->required()
+        ->check(CLI::IsMember({"serve", "check", "organiser-link"}));
     app.add_option("--data", options.dataFolder)->required();
     app.add_option("--listen", listen);
     app.add_option("--title", options.title);
+    app.add_option("--url", options.url);
     app.add_option("--max-upload-bytes", limits.maxBodyBytes)->check(CLI::PositiveNumber);
     app.add_option("--uploads-per-minute", limits.uploadsPerMinute);
     app.add_option("--connections-per-address", limits.connectionsPerAddress)
@@ -47,7 +50,14 @@ ParsedCommandLine ParseInboxCommandLine(int argc, const char* const* argv, std::
         return {std::nullopt, 2};
     }
     options.listen = *address;
-    options.command = command == "check" ? InboxCommand::check : InboxCommand::serve;
+    if (command == "check") {
+        options.command = InboxCommand::check;
+    } else if (command == "organiser-link") {
+        options.command = InboxCommand::organiserLink;
+    }
+    if (!options.url.ends_with('/')) {
+        options.url += '/';
+    }
     // An upload is held in memory while it arrives; a larger limit keeps room for as many.
     limits.uploadMemoryBytes = std::max(limits.uploadMemoryBytes, 64 * limits.maxBodyBytes);
     return {options, 0};

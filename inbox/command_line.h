@@ -9,13 +9,15 @@
 
 namespace zelvan::inbox {
 
-enum class InboxCommand { serve, check };
+enum class InboxCommand { serve, check, organiserLink };
 
 struct InboxOptions {
     InboxCommand command = InboxCommand::serve;
     std::string dataFolder;
     ListenAddress listen{"127.0.0.1", 8080, false};
     std::string title;
+    // Where the organiser's link leads (organiser-link): the inbox as browsers reach it.
+    std::string url = "http://127.0.0.1:8080/";
     HttpLimits limits;
 };
 

@@ -7,7 +7,9 @@
 #include "inbox/command_line.h"
 #include "inbox/http/http_server.h"
 #include "inbox/http/inbox_routes.h"
+#include "inbox/organiser_link.h"
 #include "inbox/store/inbox_store.h"
+#include "inbox/store/organiser_store.h"
 #include "inbox/store/store_check.h"
 
 namespace {
@@ -32,8 +34,10 @@ int Serve(const zelvan::inbox::InboxOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<InboxStore> store;
+    std::unique_ptr<OrganiserStore> organiser;
     try {
         store = std::make_unique<InboxStore>(options.dataFolder, options.title, LogLine);
+        organiser = std::make_unique<OrganiserStore>(options.dataFolder);
     } catch (const StoreError& error) {
         LogLine(std::string("cannot use the data folder ") + options.dataFolder + ": " +
                 error.what());
@@ -47,7 +51,7 @@ int Serve(const zelvan::inbox::InboxOptions& options) {
         return 2;
     }
     const std::string url = socket.url;
-    InboxRoutes routes(*store);
+    InboxRoutes routes(*store, *organiser);
     {
         std::unique_ptr<HttpServer> server;
         try {
@@ -57,6 +61,17 @@ int Serve(const zelvan::inbox::InboxOptions& options) {
             return 2;
         }
         std::cout << "zelvan-inbox: listening on " << url << std::endl;
+        // The first start hands the organiser a way in; later ones leave that to the command.
+        try {
+            if (!organiser->anyLinkMade()) {
+                const std::string token =
+                    organiser->makeSignInLink({std::nullopt, "first start"}, false);
+                std::cout << "zelvan-inbox: " << SignInLinkLine(SignInLink(url, token))
+                          << std::endl;
+            }
+        } catch (const StoreError& error) {
+            LogLine(std::string("no sign-in link was made: ") + error.what());
+        }
         int signal = 0;
         sigwait(&stopSignals, &signal);
         LogLine("stopping");
@@ -74,6 +89,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options->command == zelvan::inbox::InboxCommand::check) {
         return zelvan::inbox::CheckStore(parsed.options->dataFolder, std::cout, std::cerr);
+    }
+    if (parsed.options->command == zelvan::inbox::InboxCommand::organiserLink) {
+        return zelvan::inbox::PrintOrganiserLink(parsed.options->dataFolder, parsed.options->url,
+                                                 std::cout, std::cerr);
     }
     return Serve(*parsed.options);
 }

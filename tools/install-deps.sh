@@ -15,8 +15,8 @@ set -euo pipefail
 
 window=(qt6-base-dev)
 judge=(libcli11-dev nlohmann-json3-dev)
-# The inbox's web server, database and SHA-256, found through pkg-config.
-inbox=(libmicrohttpd-dev libsqlite3-dev libssl-dev pkg-config)
+# The inbox's web server, database, SHA-256 and export archive, found through pkg-config.
+inbox=(libmicrohttpd-dev libsqlite3-dev libssl-dev libarchive-dev pkg-config)
 packages=(g++ cmake ninja-build)
 [[ $# -gt 0 ]] || set -- --window --judge --inbox
 for task in "$@"; do
@@ -54,6 +54,10 @@ for task in "$@"; do
             # The inbox: its libraries; Python drives the clients of its process tests; systemd's
             # analyzer scores its service's sandbox (no running systemd needed).
             packages+=("${inbox[@]}" python3 systemd)
+            # The inbox's pages in a real browser: Chromium driven through WebDriver, checked by
+            # tidy and by axe-core, which npm fetches once (tools/fetch-axe-core.sh).
+            packages+=(chromium chromium-driver python3-selenium tidy)
+            command -v npm >/dev/null || packages+=(npm)
             # The release check makes both packages, signs the Windows ones with a certificate
             # made on the spot and lints the Debian one.
             packages+=(dpkg-dev file zip lintian osslsigncode openssl)

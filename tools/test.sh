@@ -19,6 +19,9 @@ fi
 
 bash tools/install-deps.sh --test
 export QT_QPA_PLATFORM=offscreen
+# Every tool the tests use is installed now: the inbox's browser test fails rather than skips
+# when it finds no browser.
+export ZELVAN_ALL_TOOLS=1
 
 # Layout first: it is the cheapest check and the one a newcomer trips over.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror

@@ -16,7 +16,9 @@ class EditBox {
     virtual void setText(std::u16string_view text) = 0;
 };
 
-// A label sizes itself to its text, so that no result line is ever cut.
+// A label sizes itself to its text, so that no result line is ever cut, and shows a new text
+// at once: a line written in the middle of a click is on the screen before the click goes on,
+// although the window takes no events meanwhile.
 class Label {
   public:
     virtual ~Label() = default;
@@ -29,6 +31,15 @@ class FilePicker {
   public:
     virtual ~FilePicker() = default;
     virtual std::optional<std::u16string> pick(std::u16string_view startFrom) = 0;
+};
+
+// The system's busy cursor over the window, for work done inside a click, while the window takes
+// no input. hide() brings back the cursor that show() replaced.
+class BusyCursor {
+  public:
+    virtual ~BusyCursor() = default;
+    virtual void show() = 0;
+    virtual void hide() noexcept = 0;
 };
 
 // The application's modal error box: an error icon, an OK button, the application's title as

@@ -17,6 +17,7 @@ struct Form1Controls {
     Label& Label3;  // the time line
     Label& Label4;  // the points line
     FilePicker& OpenDialog1;
+    BusyCursor& busyCursor;
 };
 
 // What the main window does, whatever the toolkit: each toolkit's form forwards its events
@@ -29,11 +30,12 @@ class Form1Actions {
 
     // "Select...": the picked file goes into the edit box; nothing is analysed.
     void Button1Click();
-    // "ANALYZE": the edit box's text is judged and each line goes into its label the moment it
-    // is final, so the level shows while the recording is still read for its result.
+    // "ANALYZE": the edit box's text is judged under the busy cursor, and each line goes into
+    // its label the moment it is final, so the level shows while the recording is still read for
+    // its result. The analysis takes no events while it runs, so no second one can start.
     void Button2Click();
-    // Files dropped from a file manager, local paths only: the first fills the edit box, as a
-    // pick would, and nothing is analysed. False when there is none to take.
+    // Files dropped from a file manager, local paths only: the first is opened as a path from
+    // the command line is. False when there is none to take.
     bool FilesDropped(std::span<const std::u16string> localFiles);
     // A path given at start-up: as if the user had picked it and pressed ANALYZE.
     void OpenFromCommandLine(const std::u16string& path);
@@ -41,6 +43,9 @@ class Form1Actions {
     OpenDialog& OpenDialog1() { return openDialog1_; }
 
   private:
+    // As if the user had picked `path` and pressed ANALYZE.
+    void open(const std::u16string& path);
+
     Form1Controls controls_;
     const CodePage& codePage_;
     OpenDialog openDialog1_;

@@ -37,6 +37,14 @@ Rect Anchored(const Rect& designed, Anchors anchors, Size designedClient, Size c
     return {x.start, y.start, x.length, y.length};
 }
 
+int ClientWidthShowing(const FormDesign& design, int right, int dpi) {
+    int designedRight = 0;
+    for (const ControlDesign& c : design.controls) {
+        designedRight = std::max(designedRight, c.bounds.left + c.bounds.width);
+    }
+    return right + ScaledForDpi(design.client.width - designedRight, dpi);
+}
+
 int ScaledForDpi(int value, int dpi) {
     const std::int64_t product = std::int64_t{value} * dpi;
     const std::int64_t half = product < 0 ? -kDesignDpi / 2 : kDesignDpi / 2;

@@ -1,6 +1,7 @@
 #include "app/qt/qt_controls.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,6 +23,17 @@ void QtEditBox::setText(std::u16string_view text) {
 
 void QtLabel::setCaption(std::u16string_view text) {
     SetLabelText(label_, ToQString(text));
+    // Painted now rather than when the event loop next runs: during an analysis it does not.
+    // This paints what the resize left behind too, and dispatches no events.
+    label_.repaint();
+}
+
+void QtBusyCursor::show() {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void QtBusyCursor::hide() noexcept {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 QtFilePicker::QtFilePicker(QWidget& parent) : parent_(parent), runner_(RunSystemOpenDialog) {}

@@ -33,6 +33,14 @@ class QtLabel final : public Label {
     QLabel& label_;
 };
 
+// Qt's override cursor: over every window of the application, whatever widget is under the
+// mouse.
+class QtBusyCursor final : public BusyCursor {
+  public:
+    void show() override;
+    void hide() noexcept override;
+};
+
 // The system's file-open dialog over `parent`.
 class QtFilePicker final : public FilePicker {
   public:

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QUrl>
+#include <utility>
 #include <vector>
 
 #include "app/qt/zelvan_application.h"
@@ -46,16 +47,22 @@ TForm1::TForm1(const CodePage& codePage, QWidget* parent)
       label3_(*ui_->Label3),
       label4_(*ui_->Label4),
       picker_(*this),
-      actions_({edit1_, label2_, label3_, label4_, picker_}, codePage) {
+      actions_({edit1_, label2_, label3_, label4_, picker_, busyCursor_}, codePage) {
     // The edit box would insert a dropped file's URL as text; the form takes the drop instead.
     ui_->Edit1->setAcceptDrops(false);
     setAcceptDrops(true);
+    ui_->Button1->setStyle(&buttonStyle_);
+    ui_->Button2->setStyle(&buttonStyle_);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The buttons outlive the members, as children of the form.
+    ui_->Button1->setStyle(nullptr);
+    ui_->Button2->setStyle(nullptr);
+}
 
 void TForm1::OpenFromCommandLine(const std::u16string& path) {
     actions_.OpenFromCommandLine(path);
@@ -76,9 +83,19 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    if (actions_.FilesDropped(DroppedLocalFiles(event->mimeData()))) {
-        event->acceptProposedAction();
+    std::vector<std::u16string> files = DroppedLocalFiles(event->mimeData());
+    if (files.empty()) {
+        return;
     }
+    event->acceptProposedAction();
+    // The file manager waits for the drop to end before it lets go of its drag; the analysis
+    // follows once it has.
+    QMetaObject::invokeMethod(
+        this,
+        [this, dropped = std::move(files)] {
+            RunReportingExceptions([&] { actions_.FilesDropped(dropped); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

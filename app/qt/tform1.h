@@ -6,6 +6,7 @@
 
 #include "app/presentation/form1_actions.h"
 #include "app/qt/designed_form.h"
+#include "app/qt/focus_frame_style.h"
 #include "app/qt/qt_controls.h"
 
 namespace Ui {
@@ -37,11 +38,12 @@ class TForm1 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    // A file dropped from a file manager fills the edit box as "Select..." would.
+    // A file dropped from a file manager is opened and analysed.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
+    FocusFrameStyle buttonStyle_;
     std::unique_ptr<Ui::TForm1> ui_;
     DesignedForm design_;
     QtEditBox edit1_;
@@ -49,6 +51,7 @@ class TForm1 : public QWidget {
     QtLabel label3_;
     QtLabel label4_;
     QtFilePicker picker_;
+    QtBusyCursor busyCursor_;
     Form1Actions actions_;
 };
 

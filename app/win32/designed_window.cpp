@@ -32,8 +32,9 @@ ControlClass ClassOf(ControlKind kind) {
         case ControlKind::edit:
             return {L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         case ControlKind::button:
-            // A plain push button: neither is the default, so Enter in the edit box starts nothing.
-            return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+            // Neither is the default by design, so Enter in the edit box starts nothing. Each
+            // tells when it gets and loses the focus: the focused one is the default meanwhile.
+            return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0};
     }
     return {L"STATIC", 0, 0};
 }
@@ -180,6 +181,39 @@ void DesignedWindow::fitLabel(HWND label) const {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void DesignedWindow::widenToShowLabels() const {
+    RECT client = {};
+    if (::IsIconic(handle()) || ::IsZoomed(handle()) || ::GetClientRect(handle(), &client) == 0) {
+        return;
+    }
+    int needed = client.right;
+    for (const Control& c : controls_) {
+        if (c.design->kind != ControlKind::label) {
+            continue;
+        }
+        RECT bounds = {};
+        ::GetWindowRect(c.window, &bounds);
+        ::MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        needed = std::max(needed, ClientWidthShowing(design_, bounds.right, dpi_));
+    }
+    if (needed == client.right) {
+        return;
+    }
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(handle(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(handle(), GWL_EXSTYLE));
+    const SIZE size = WindowSizeForClient(needed, client.bottom, style, exStyle, dpi_);
+    ::SetWindowPos(handle(), nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DesignedWindow::showLabelText(HWND label, std::u16string_view text) const {
+    ::SetWindowTextW(label, ToWide(text).c_str());
+    fitLabel(label);
+    widenToShowLabels();
+    // Painted now rather than when the message loop next runs: during an analysis it does not.
+    ::RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void DesignedWindow::layOut() const {
     RECT clientRect = {};
     if (::IsIconic(handle()) || ::GetClientRect(handle(), &clientRect) == 0) {
@@ -209,6 +243,32 @@ void DesignedWindow::focusControl() {
     if (target != nullptr) {
         ::SetFocus(target);
     }
+}
+
+std::optional<LRESULT> DesignedWindow::focusNotification(WORD code, HWND from) const {
+    if (code != BN_SETFOCUS && code != BN_KILLFOCUS) {
+        return std::nullopt;
+    }
+    for (const Control& c : controls_) {
+        if (c.window == from && c.design->kind == ControlKind::button) {
+            // Shows which button Enter presses: the default button's frame, while it has the
+            // focus.
+            const WPARAM style = code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            ::SendMessageW(from, BM_SETSTYLE, style, TRUE);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+LRESULT DesignedWindow::defaultButtonId() const {
+    const HWND focus = ::GetFocus();
+    for (const Control& c : controls_) {
+        if (c.window == focus && c.design->kind == ControlKind::button) {
+            return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+        }
+    }
+    return 0;
 }
 
 LRESULT CALLBACK DesignedWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -271,6 +331,7 @@ std::optional<LRESULT> DesignedWindow::handleOwn(UINT message, WPARAM wParam, LP
                          {suggested->left, suggested->top, suggested->right - suggested->left,
                           suggested->bottom - suggested->top});
             layOut();
+            widenToShowLabels();
             return 0;
         }
         case WM_ACTIVATE:
@@ -284,6 +345,14 @@ std::optional<LRESULT> DesignedWindow::handleOwn(UINT message, WPARAM wParam, LP
         case WM_SETFOCUS:
             focusControl();
             return 0;
+        case DM_GETDEFID:
+            // Asked by the dialog keys: Enter presses the focused button, and in the edit box
+            // finds no default one and starts nothing.
+            return defaultButtonId();
+        case WM_COMMAND: {
+            const auto from = reinterpret_cast<HWND>(lParam);  // NOLINT(performance-no-int-to-ptr)
+            return focusNotification(HIWORD(wParam), from);
+        }
         default:
             return std::nullopt;
     }

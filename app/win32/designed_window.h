@@ -36,8 +36,9 @@ struct WindowClass {
 
 // A top-level window built from its shared design: window class, caption, client size, font
 // and controls, all scaled to the pixels per inch of the screen it is on and scaled again when
-// it moves to another. It keeps the controls on their anchors, labels sized to their text, and
-// the focus on a control. Whatever a message's handling throws is shown in the exception box,
+// it moves to another. It keeps the controls on their anchors, labels sized to their text and
+// inside the window, the focus on a control, and, as the system's dialogs do, the focused push
+// button the default one. Whatever a message's handling throws is shown in the exception box,
 // and the window goes on.
 class DesignedWindow {
   public:
@@ -52,8 +53,9 @@ class DesignedWindow {
 
     HWND handle() const { return window_.get(); }
     HWND control(std::string_view name) const;
-    // Sizes a label to its text in the form's font.
-    void fitLabel(HWND label) const;
+    // Gives a label a new text, sized to it and whole inside the window, and paints it at once,
+    // without taking other messages: what a click changes shows while the click goes on.
+    void showLabelText(HWND label, std::u16string_view text) const;
 
   private:
     struct Control {
@@ -65,11 +67,18 @@ class DesignedWindow {
                                             LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> handleOwn(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> focusNotification(WORD code, HWND from) const;
 
     void createControls(HINSTANCE instance);
     void applyDpi(int dpi);
+    // Sizes a label to its text in the form's font.
+    void fitLabel(HWND label) const;
+    // Grows the window where a label outgrew it, as a wider font than the design's can make it.
+    void widenToShowLabels() const;
     void layOut() const;
     void focusControl();
+    // The id of the focused push button, which is the default one while it has the focus.
+    LRESULT defaultButtonId() const;
 
     const FormDesign& design_;
     ExceptionBox& exceptionBox_;

@@ -30,7 +30,7 @@ TForm1::TForm1(HINSTANCE instance, const CodePage& codePage, ExceptionBox& excep
       label3_(window_, window_.control("Label3")),
       label4_(window_, window_.control("Label4")),
       picker_(window_.handle()),
-      actions_({edit1_, label2_, label3_, label4_, picker_}, codePage) {
+      actions_({edit1_, label2_, label3_, label4_, picker_, busyCursor_}, codePage) {
     ::DragAcceptFiles(window_.handle(), TRUE);
     window_.setHandler(this);
 }

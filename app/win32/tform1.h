@@ -33,7 +33,7 @@ class TForm1 final : public MessageHandler {
     std::optional<LRESULT> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    // A file dropped from a file manager fills the edit box as "Select..." would.
+    // A file dropped from a file manager is opened and analysed.
     void filesDropped(HDROP drop);
 
     DesignedWindow window_;
@@ -42,6 +42,7 @@ class TForm1 final : public MessageHandler {
     Win32Label label3_;
     Win32Label label4_;
     Win32FilePicker picker_;
+    Win32BusyCursor busyCursor_;
     Form1Actions actions_;
 };
 

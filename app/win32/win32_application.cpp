@@ -76,8 +76,8 @@ void Win32Application::Run() {
     ::UpdateWindow(form1_->handle());
     MSG message = {};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab and the arrow keys move between the controls; Enter and Esc find no default or
-        // cancel button and start nothing.
+        // Tab and the arrow keys move between the controls; Enter presses the focused button.
+        // In the edit box Enter and Esc find no default or cancel button and start nothing.
         if (form1_ != nullptr && ::IsDialogMessageW(form1_->handle(), &message) != 0) {
             continue;
         }

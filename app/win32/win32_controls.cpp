@@ -34,8 +34,15 @@ void Win32EditBox::setText(std::u16string_view text) {
 }
 
 void Win32Label::setCaption(std::u16string_view text) {
-    ::SetWindowTextW(label_, ToWide(text).c_str());
-    form_.fitLabel(label_);
+    form_.showLabelText(label_, text);
+}
+
+void Win32BusyCursor::show() {
+    previous_ = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void Win32BusyCursor::hide() noexcept {
+    ::SetCursor(previous_);
 }
 
 std::optional<std::u16string> Win32FilePicker::pick(std::u16string_view startFrom) {

@@ -30,6 +30,17 @@ class Win32Label final : public Label {
     HWND label_;
 };
 
+// The system's wait cursor, shown while the thread takes no messages (which would set the
+// window's own cursor again).
+class Win32BusyCursor final : public BusyCursor {
+  public:
+    void show() override;
+    void hide() noexcept override;
+
+  private:
+    HCURSOR previous_ = nullptr;
+};
+
 // The system's file-open dialog, owned by the form's window.
 class Win32FilePicker final : public FilePicker {
   public:

@@ -1,5 +1,8 @@
 #include "inbox/http/client_address.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace zelvan::inbox {
 
 std::string LastForwardedAddress(std::string_view forwardedFor) {
@@ -11,6 +14,17 @@ std::string LastForwardedAddress(std::string_view forwardedFor) {
         last.remove_suffix(1);
     }
     return std::string(last);
+}
+
+}  // namespace zelvan::inbox
+
+namespace zelvan::inbox {
+
+bool ForwardedOverHttps(std::string_view forwardedProto) {
+    const std::string last = LastForwardedAddress(forwardedProto);
+    return last.size() == 5 && std::equal(last.begin(), last.end(), "https", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 }  // namespace zelvan::inbox

@@ -9,4 +9,8 @@ namespace zelvan::inbox {
 // address it saw to whatever the client claimed, so only the last entry is the proxy's word.
 std::string LastForwardedAddress(std::string_view forwardedFor);
 
+// Whether the proxy says that the client reached it over https, in X-Forwarded-Proto (its last
+// entry, as above).
+bool ForwardedOverHttps(std::string_view forwardedProto);
+
 }  // namespace zelvan::inbox

@@ -25,6 +25,23 @@ std::optional<std::string_view> Request::parameter(std::string_view name) const 
     return Find(query, name);
 }
 
+std::optional<std::string_view> Request::cookie(std::string_view name) const {
+    std::string_view rest = header("cookie").value_or("");
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        std::string_view pair = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        while (!pair.empty() && pair.front() == ' ') {
+            pair.remove_prefix(1);
+        }
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name) {
+            return pair.substr(equals + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 bool Request::hasMediaType(std::string_view lowerCaseType) const {
     return IsMediaType(header("content-type").value_or(""), lowerCaseType);
 }

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "inbox/http/client_address.h"
+#include "inbox/http/origin.h"
 
 namespace zelvan::inbox {
 
@@ -52,6 +54,8 @@ namespace {
 
 // A form field other than the file is a short text; anything longer is not ours.
 constexpr std::size_t kMaxFieldBytes = 4096;
+// A form of text fields alone: a few of them.
+constexpr std::size_t kMaxFieldsBytes = 4 * kMaxFieldBytes;
 // What the post processor buffers of one field; a smaller buffer holds a file part no longer.
 constexpr std::size_t kFormBufferBytes = 16384;
 
@@ -123,15 +127,29 @@ std::string PeerAddress(MHD_Connection* connection) {
 
 // The security headers go on every answer, whichever part of the server wrote it.
 void Queue(MHD_Connection* connection, const Response& response) {
-    MHD_Response* answer = MHD_create_response_from_buffer(
-        response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* answer = nullptr;
+    if (response.file) {
+        // The library closes what it is given; the response keeps its own.
+        const int fd = ::dup(response.file->get());
+        answer = fd >= 0 ? MHD_create_response_from_fd64(response.fileSize, fd) : nullptr;
+        if (answer == nullptr) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            MHD_queue_response(connection, MHD_HTTP_INTERNAL_SERVER_ERROR,
+                               MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT));
+            return;
+        }
+    } else {
+        answer = MHD_create_response_from_buffer(
+            response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
+    }
     MHD_add_response_header(answer, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
     MHD_add_response_header(answer, "X-Content-Type-Options", "nosniff");
     MHD_add_response_header(answer, "Referrer-Policy", "no-referrer");
     MHD_add_response_header(answer, "Content-Security-Policy",
-                            "default-src 'none'; style-src 'self'; img-src 'self'; "
-                            "form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
-    MHD_add_response_header(answer, "Cache-Control", "no-store");
+                            response.contentSecurityPolicy.c_str());
+    MHD_add_response_header(answer, "Cache-Control", response.cacheControl.c_str());
     for (const auto& [name, value] : response.headers) {
         MHD_add_response_header(answer, name.c_str(), value.c_str());
     }
@@ -146,8 +164,10 @@ MHD_Result FormField(void* state, MHD_ValueKind /*kind*/, const char* key, const
     const std::string_view name = key != nullptr ? key : "";
     const auto* bytes = reinterpret_cast<const std::byte*>(data);
     if (fileName != nullptr) {
-        // The first file part is the upload; a form that sends two is not ours.
-        if (exchange.upload.hasFile && exchange.upload.fileName != fileName) {
+        // The first file part is the upload; a form that sends two, or a file where only text
+        // belongs, is not ours.
+        if (exchange.body == BodyKind::fields ||
+            (exchange.upload.hasFile && exchange.upload.fileName != fileName)) {
             exchange.formFailed = true;
             return MHD_NO;
         }
@@ -281,6 +301,10 @@ HttpServer::~HttpServer() {
     }
 }
 
+std::size_t HttpServer::bodyLimit(const Exchange& exchange) const {
+    return exchange.body == BodyKind::fields ? kMaxFieldsBytes : limits_.maxBodyBytes;
+}
+
 bool HttpServer::reserve(std::size_t bytes) {
     const std::lock_guard lock(memoryMutex_);
     if (bodyMemory_ + bytes > limits_.uploadMemoryBytes) {
@@ -316,6 +340,7 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
         if (const auto forwarded = request.header("x-forwarded-for")) {
             request.clientAddress = LastForwardedAddress(*forwarded);
         }
+        request.https = ForwardedOverHttps(request.header("x-forwarded-proto").value_or(""));
     }
 
     if (HoldsEncodedNul(exchange.rawUri)) {
@@ -333,6 +358,14 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
                    "The header " + name + " is sent twice.");
             return;
         }
+    }
+    // Whatever a page of another site makes a browser send here does nothing, whoever is
+    // signed in: the players' form and the organiser's alike.
+    if (request.method != "GET" && request.method != "HEAD" && ComesFromElsewhere(request)) {
+        refuse(connection, exchange, MHD_HTTP_FORBIDDEN,
+               "This was sent from a page of another site, so nothing was done. Send it from "
+               "the inbox's own pages.");
+        return;
     }
     exchange.body = site_.bodyOf(request);
     if (exchange.body == BodyKind::none) {
@@ -354,9 +387,9 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
         }
         declared = value;
     }
-    if (declared && *declared > limits_.maxBodyBytes) {
+    if (declared && *declared > bodyLimit(exchange)) {
         refuse(connection, exchange, MHD_HTTP_CONTENT_TOO_LARGE,
-               "The upload is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes.");
+               "The upload is larger than " + std::to_string(bodyLimit(exchange)) + " bytes.");
         return;
     }
     if (stopping_) {
@@ -364,7 +397,10 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
                "The server is stopping; please send it again in a moment.", 10);
         return;
     }
-    if (const auto wait = uploadRate_.admit(request.clientAddress, UploadRate::Clock::now())) {
+    if (const auto wait =
+            exchange.body == BodyKind::fields
+                ? std::nullopt
+                : uploadRate_.admit(request.clientAddress, UploadRate::Clock::now())) {
         refuse(connection, exchange, MHD_HTTP_TOO_MANY_REQUESTS,
                "Too many uploads from your address; please wait a minute.",
                static_cast<std::size_t>(wait->count()));
@@ -376,14 +412,14 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
         exchange.answered = true;
         return;
     }
-    const std::size_t reservation = declared.value_or(limits_.maxBodyBytes);
+    const std::size_t reservation = declared.value_or(bodyLimit(exchange));
     if (!reserve(reservation)) {
         refuse(connection, exchange, MHD_HTTP_SERVICE_UNAVAILABLE,
                "The server is busy with other uploads; please send it again in a moment.", 5);
         return;
     }
     exchange.reserved = reservation;
-    if (exchange.body == BodyKind::form) {
+    if (exchange.body != BodyKind::raw) {
         exchange.form.reset(
             MHD_create_post_processor(connection, kFormBufferBytes, &FormField, &exchange));
         if (!exchange.form) {
@@ -396,12 +432,12 @@ void HttpServer::start(MHD_Connection* connection, Exchange& exchange) {
 void HttpServer::take(Exchange& exchange, const char* data, std::size_t size) {
     // A chunked body declares no length: it is counted as it comes.
     exchange.received += size;
-    if (exchange.received > limits_.maxBodyBytes) {
+    if (exchange.received > bodyLimit(exchange)) {
         exchange.upload = {};
         exchange.form.reset();
         exchange.refusal.emplace(
             MHD_HTTP_CONTENT_TOO_LARGE,
-            "The upload is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes.");
+            "The upload is larger than " + std::to_string(bodyLimit(exchange)) + " bytes.");
         return;
     }
     if (exchange.body == BodyKind::raw) {

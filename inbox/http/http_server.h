@@ -43,13 +43,15 @@ class HttpServer {
     void refuse(MHD_Connection* connection, Exchange& exchange, unsigned status,
                 const std::string& message, std::size_t retryAfterSeconds = 0);
 
+    // The largest body this exchange takes.
+    std::size_t bodyLimit(const Exchange& exchange) const;
     bool reserve(std::size_t bytes);
     void release(std::size_t bytes);
 
     HttpLimits limits_;
     Site& site_;
     UploadRate uploadRate_;
-    UniqueFd socket_;
+    posix::Descriptor socket_;
 
     std::mutex memoryMutex_;
     std::size_t bodyMemory_ = 0;

@@ -48,8 +48,8 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
 
 ListeningSocket Listen(const ListenAddress& address) {
     const int family = address.ipv6 ? AF_INET6 : AF_INET;
-    UniqueFd fd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd) {
+    posix::Descriptor fd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) {
         Fail("socket");
     }
     const int on = 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "inbox/store/unique_fd.h"
+#include "platform/posix/descriptor.h"
 
 namespace zelvan::inbox {
 
@@ -20,7 +20,7 @@ struct ListenAddress {
 std::optional<ListenAddress> ParseListenAddress(std::string_view text);
 
 struct ListeningSocket {
-    UniqueFd fd;
+    posix::Descriptor fd;
     // Where it listens, with the port the system picked: "http://127.0.0.1:43127/".
     std::string url;
 };

@@ -45,14 +45,20 @@ std::string BackToForm() {
 
 }  // namespace
 
-std::string EventPage(std::string_view title, std::string_view message, std::string_view player) {
-    std::string body = Heading(title);
-    body +=
-        "<p>Send your recording (.rec) to be judged. You get the verdict and a receipt at "
-        "once.</p>\n";
+std::string EventPage(const EventHeading& event, std::string_view message,
+                      std::string_view player) {
+    std::string body = Heading(event.title);
+    body += "<p class=\"state\">" + Html(event.state) + "</p>\n";
     if (!message.empty()) {
         body += "<p class=\"error\" role=\"alert\">" + Html(message) + "</p>\n";
     }
+    body += "<p><a href=\"/standings\">Standings</a></p>\n";
+    if (!event.open) {
+        return Page(event.title, body);
+    }
+    body +=
+        "<p>Send your recording (.rec) to be judged. You get the verdict and a receipt at "
+        "once.</p>\n";
     body += "<form method=\"post\" action=\"/recordings\" enctype=\"multipart/form-data\">\n";
     body += "<label for=\"player\">Player name</label>\n";
     body += "<input id=\"player\" name=\"player\" required maxlength=\"" +
@@ -61,7 +67,7 @@ std::string EventPage(std::string_view title, std::string_view message, std::str
     body += "<label for=\"recording\">Recording</label>\n";
     body += "<input id=\"recording\" name=\"recording\" type=\"file\" required accept=\".rec\">\n";
     body += "<button type=\"submit\">Send</button>\n</form>\n";
-    return Page(title, body);
+    return Page(event.title, body);
 }
 
 std::string ReceiptPage(std::string_view title, const StoredSubmission& submission,
@@ -73,6 +79,10 @@ std::string ReceiptPage(std::string_view title, const StoredSubmission& submissi
     }
     body += Lines(record.level, record.resultText, record.verdict, record.points);
     body += "<p class=\"verdict\">" + Html(VerdictSentence(record)) + "</p>\n";
+    if (submission.disqualified) {
+        body += "<p class=\"disqualified\">Disqualified by the organiser: " +
+                Html(submission.disqualified->reason) + "</p>\n";
+    }
     body += "<p>" + Html(submission.player) + "'s place now: " +
             (place ? std::to_string(*place) : std::string("none yet (no scoring run)")) + "</p>\n";
     body += "<h2>Receipt</h2>\n<dl>\n";

@@ -10,9 +10,17 @@
 
 namespace zelvan::inbox {
 
-// The event's page: its title and the form that sends a recording (it works without scripts).
-// `message` (a refusal of the last try) is shown above the form; `player` fills its field.
-std::string EventPage(std::string_view title, std::string_view message = {},
+// What the event's page says of the event: its title, whether it is open and until when.
+struct EventHeading {
+    std::string title;
+    std::string state;  // EventStateText
+    bool open = true;
+};
+
+// The event's page: its title, its state and, while it is open, the form that sends a
+// recording (it works without scripts). `message` (a refusal of the last try) is shown above
+// the form; `player` fills its field.
+std::string EventPage(const EventHeading& event, std::string_view message = {},
                       std::string_view player = {});
 
 // The answer to an upload, and the receipt's page later: the window's three lines, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -8,13 +9,24 @@
 #include <vector>
 
 #include "inbox/store/inbox_store.h"
+#include "standings/output_layout.h"
 
 namespace zelvan::inbox {
 
+// One of the standings' formats as published: its text and its ETag (a digest of the text);
+// for the page, the SHA-256 of its style element's text in base64, as a Content-Security-Policy
+// names the one style it allows.
+struct PublishedStandings {
+    std::string body;
+    std::string etag;
+    std::string styleSha256Base64;
+};
+
 // The standings by player, kept in memory as each player's best run: loaded from the store
 // once, then told of every new submission, so that an upload costs a comparison, not a new
-// ranking of every run. The ranking, the page and the csv are made again only when asked for
-// after a change.
+// ranking of every run. Disqualified submissions are not ranked: the page lists them apart,
+// with their reasons, and the other formats leave them out, as the judge would. The ranking
+// and its formats are made again only when asked for after a change.
 class LiveStandings {
   public:
     explicit LiveStandings(InboxStore& store);
@@ -22,14 +34,17 @@ class LiveStandings {
     // A submission just stored. Calls come in the order the store committed them.
     void add(const StoredSubmission& submission);
 
+    // Loads every submission again: after a disqualification or a restoration.
+    void reload();
+
     // The player's place now; none while the player has no scoring run.
     std::optional<std::size_t> placeOf(const std::string& player);
 
-    // The standings page and csv, in the batch's formats.
-    std::string page();
-    std::string csv();
+    // The standings in one of the batch's formats (html, csv, json or markdown).
+    PublishedStandings published(OutputFormat format);
 
   private:
+    void loadLocked();
     void addLocked(JudgeRecord record, const std::string& player);
     void rankLocked();
 
@@ -37,11 +52,17 @@ class LiveStandings {
     std::mutex mutex_;
     std::size_t sequence_ = 0;
     std::map<std::string, JudgeRecord> best_;
+    // Shown on the page apart from the ranking, in the order stored: the run's place in the
+    // export and the organiser's reason.
+    struct SetApart {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<SetApart> disqualified_;
     // Made from best_ when asked for after a change.
     bool ranked_ = false;
     std::map<std::string, std::optional<std::size_t>> places_;
-    std::string page_;
-    std::string csv_;
+    std::map<OutputFormat, PublishedStandings> published_;
 };
 
 }  // namespace zelvan::inbox

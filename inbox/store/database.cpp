@@ -109,6 +109,14 @@ Database Database::open(const std::string& path) {
     return db;
 }
 
+std::int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_.get());
+}
+
+int Database::changes() const {
+    return sqlite3_changes(db_.get());
+}
+
 void Database::exec(std::string_view sql) {
     const std::string text(sql);
     CheckSqlite(db_.get(), sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, nullptr),

@@ -60,6 +60,10 @@ class Database {
 
     void exec(std::string_view sql);
     Statement prepare(std::string_view sql) { return {db_.get(), sql}; }
+    // The row number of the last row that this connection inserted.
+    std::int64_t lastInsertId() const;
+    // How many rows the last statement of this connection changed.
+    int changes() const;
 
   private:
     struct Closer {

@@ -1,7 +1,6 @@
 #include "inbox/store/inbox_store.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 #include "inbox/store/schema.h"
@@ -15,10 +14,6 @@ namespace {
 // Enough to share the flushes among every client of a busy cup, small enough that the first of
 // them does not wait long for the last.
 constexpr std::size_t kMaxBatch = 64;
-
-std::string Now() {
-    return UtcTimestamp(std::chrono::system_clock::now());
-}
 
 Database OpenDatabase(const std::filesystem::path& dataFolder) {
     std::error_code ignored;
@@ -50,7 +45,7 @@ InboxStore::InboxStore(const std::filesystem::path& dataFolder, const std::strin
             "INSERT INTO event (id, title, created_at) "
             "VALUES (1, coalesce(nullif(?1, ''), 'ZelvanCup event'), ?2) "
             "ON CONFLICT (id) DO UPDATE SET title = excluded.title WHERE ?1 <> ''");
-        event.bind(1, std::string_view(title)).bind(2, std::string_view(Now()));
+        event.bind(1, std::string_view(title)).bind(2, std::string_view(UtcNow()));
         event.run();
         transaction.commit();
     }
@@ -80,7 +75,7 @@ InboxStore::InboxStore(const std::filesystem::path& dataFolder, const std::strin
             continue;
         }
         const RecordingAnalysis analysis = JudgeUpload({}, *bytes);
-        writerRows_.addRecording(sha256, bytes->size(), RecordOf(analysis, sha256), Now());
+        writerRows_.addRecording(sha256, bytes->size(), RecordOf(analysis, sha256), UtcNow());
         log_("adopted recordings/" + sha256 + ".rec, a file without a row, judged again: " +
              std::string(VerdictWord(analysis.verdict)));
     }
@@ -165,7 +160,7 @@ void InboxStore::commitBatch(std::vector<Pending>& batch) {
     std::vector<std::string> created;
     try {
         Transaction transaction(writer_);
-        const std::string storedAt = Now();
+        const std::string storedAt = UtcNow();
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (!incoming[i]) {
                 continue;
@@ -182,9 +177,13 @@ void InboxStore::commitBatch(std::vector<Pending>& batch) {
             }
             writerRows_.addRecording(submission.sha256, submission.bytes.size(),
                                      submission.judgement, storedAt);
-            StoredSubmission stored{NewReceiptId(), submission.player, submission.sha256,
-                                    submission.receivedAt, submission.judgement};
-            writerRows_.addSubmission(stored, submission.clientAddress);
+            StoredSubmission stored;
+            stored.receipt = NewReceiptId();
+            stored.player = submission.player;
+            stored.sha256 = submission.sha256;
+            stored.receivedAt = submission.receivedAt;
+            stored.judgement = submission.judgement;
+            stored.id = writerRows_.addSubmission(stored, submission.clientAddress);
             results[i].outcome = StoreOutcome::stored;
             results[i].submission = std::move(stored);
         }

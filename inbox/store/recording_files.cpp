@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "inbox/store/database.h"
+#include "inbox/submission/hex_text.h"
 #include "inbox/submission/receipt_id.h"
 
 namespace zelvan::inbox {
@@ -20,11 +21,11 @@ constexpr std::string_view kSuffix = ".rec";
     throw StoreError(doing + ": " + std::strerror(error), error == ENOSPC || error == EDQUOT);
 }
 
-UniqueFd OpenFolder(const std::filesystem::path& folder) {
+posix::Descriptor OpenFolder(const std::filesystem::path& folder) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd) {
+    posix::Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) {
         Fail("opening " + folder.string(), errno);
     }
     return fd;
@@ -52,9 +53,7 @@ std::string StoredName(std::string_view sha256) {
 }  // namespace
 
 bool IsSha256Hex(std::string_view text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == 64 && IsLowerHex(text);
 }
 
 IncomingFile::~IncomingFile() {
@@ -71,9 +70,9 @@ RecordingFiles::RecordingFiles(const std::filesystem::path& dataFolder)
 IncomingFile RecordingFiles::writeIncoming(std::span<const std::byte> bytes) {
     // A random name: two uploads of the same bytes may be written at the same time.
     std::string name = NewReceiptId() + ".part";
-    UniqueFd fd(::openat(incomingFolder_.get(), name.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!fd) {
+    posix::Descriptor fd(::openat(incomingFolder_.get(), name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd.valid()) {
         Fail("making incoming/" + name, errno);
     }
     IncomingFile file(incomingFolder_.get(), std::move(name));
@@ -110,9 +109,9 @@ void RecordingFiles::remove(std::string_view sha256) {
 
 std::size_t RecordingFiles::clearIncoming() {
     std::size_t removed = 0;
-    const UniqueFd listing(
+    const posix::Descriptor listing(
         ::openat(incomingFolder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = listing ? ::fdopendir(::dup(listing.get())) : nullptr;
+    DIR* dir = listing.valid() ? ::fdopendir(::dup(listing.get())) : nullptr;
     if (dir == nullptr) {
         return 0;
     }
@@ -156,10 +155,10 @@ RecordingFiles::Listing RecordingFiles::list() const {
 }
 
 std::optional<std::vector<std::byte>> RecordingFiles::read(std::string_view sha256) const {
-    const UniqueFd fd(::openat(recordingsFolder_.get(), StoredName(sha256).c_str(),
-                               O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const posix::Descriptor fd(::openat(recordingsFolder_.get(), StoredName(sha256).c_str(),
+                                        O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat status {};
-    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     std::vector<std::byte> bytes(static_cast<std::size_t>(status.st_size));
@@ -179,6 +178,19 @@ std::optional<std::vector<std::byte>> RecordingFiles::read(std::string_view sha2
 
 std::filesystem::path RecordingFiles::pathOf(std::string_view sha256) const {
     return recordings_ / StoredName(sha256);
+}
+
+}  // namespace zelvan::inbox
+
+namespace zelvan::inbox {
+
+posix::Descriptor RecordingFiles::scratchFile() const {
+    posix::Descriptor fd(
+        ::openat(incomingFolder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+        Fail("making a file in incoming/", errno);
+    }
+    return fd;
 }
 
 }  // namespace zelvan::inbox

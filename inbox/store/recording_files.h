@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inbox/store/unique_fd.h"
+#include "platform/posix/descriptor.h"
 
 namespace zelvan::inbox {
 
@@ -69,10 +69,14 @@ class RecordingFiles {
 
     std::filesystem::path pathOf(std::string_view sha256) const;
 
+    // A new file without a name, for a download made on the spot (the export): it goes when
+    // its last descriptor is closed, whatever happens to the server.
+    posix::Descriptor scratchFile() const;
+
   private:
     std::filesystem::path recordings_;
-    UniqueFd recordingsFolder_;
-    UniqueFd incomingFolder_;
+    posix::Descriptor recordingsFolder_;
+    posix::Descriptor incomingFolder_;
 };
 
 bool IsSha256Hex(std::string_view text);

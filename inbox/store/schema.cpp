@@ -16,7 +16,15 @@ namespace {
 //   recordings/<sha256>.rec. The judgement depends on the bytes alone, so it is kept here once.
 // - submissions: who sent which content and when; the receipt is the random id of its page.
 //   The same bytes sent again by the same player are the same submission.
-constexpr std::array<std::string_view, 1> kMigrations{{
+//
+// Version 2, the organiser's desk:
+// - event: its window of time (either end may be unset: open from the start, no end).
+// - submissions: a disqualification, with its reason and time; cleared again on restoring.
+// - sign_in_links and sessions: the organiser's one-time links and the sessions they start,
+//   each known by the SHA-256 of its token only, so that the database holds nothing that signs
+//   in. A session carries the token that its forms send back.
+// - organiser_changes: who changed what and when (the session, or the command line).
+constexpr std::array<std::string_view, 2> kMigrations{{
     R"sql(
 CREATE TABLE event (
     id INTEGER PRIMARY KEY CHECK (id = 1),
@@ -44,6 +52,36 @@ CREATE TABLE submissions (
     UNIQUE (player, sha256)
 );
 CREATE INDEX submissions_by_content ON submissions (sha256);
+)sql",
+    R"sql(
+ALTER TABLE event ADD COLUMN opens_at TEXT;
+ALTER TABLE event ADD COLUMN closes_at TEXT;
+ALTER TABLE submissions ADD COLUMN disqualified_reason TEXT;
+ALTER TABLE submissions ADD COLUMN disqualified_at TEXT;
+CREATE TABLE sign_in_links (
+    id INTEGER PRIMARY KEY,
+    token_sha256 TEXT NOT NULL UNIQUE CHECK (length(token_sha256) = 64),
+    made_at TEXT NOT NULL,
+    expires_at TEXT NOT NULL,
+    used_at TEXT
+);
+CREATE TABLE sessions (
+    id INTEGER PRIMARY KEY,
+    token_sha256 TEXT NOT NULL UNIQUE CHECK (length(token_sha256) = 64),
+    form_token TEXT NOT NULL,
+    link INTEGER NOT NULL REFERENCES sign_in_links (id),
+    started_at TEXT NOT NULL,
+    expires_at TEXT NOT NULL,
+    ended_at TEXT,
+    client_address TEXT NOT NULL
+);
+CREATE TABLE organiser_changes (
+    id INTEGER PRIMARY KEY,
+    changed_at TEXT NOT NULL,
+    session INTEGER REFERENCES sessions (id),
+    client_address TEXT NOT NULL,
+    what TEXT NOT NULL
+);
 )sql",
 }};
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,19 @@ struct NewSubmission {
 
 // A submission as stored: what its receipt shows.
 struct StoredSubmission {
+    // The row's number: the organiser's pages name a submission by it.
+    std::int64_t id = 0;
     std::string receipt;
     std::string player;
     std::string sha256;
     std::string receivedAt;
     JudgeRecord judgement;
+    // Set aside by the organiser, with the reason given: kept, shown as such, not ranked.
+    struct Disqualification {
+        std::string reason;
+        std::string at;
+    };
+    std::optional<Disqualification> disqualified;
 };
 
 enum class StoreOutcome {

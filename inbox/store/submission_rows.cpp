@@ -5,7 +5,8 @@ namespace {
 
 constexpr std::string_view kSubmissionColumns =
     "SELECT s.receipt, s.player, s.sha256, s.received_at, r.level, r.result_text, r.hundredths, "
-    "r.apples, r.points, r.verdict FROM submissions s JOIN recordings r USING (sha256) ";
+    "r.apples, r.points, r.verdict, s.id, s.disqualified_reason, s.disqualified_at "
+    "FROM submissions s JOIN recordings r USING (sha256) ";
 
 template <typename Unsigned>
 std::optional<Unsigned> Narrow(std::optional<std::int64_t> value) {
@@ -43,6 +44,10 @@ StoredSubmission ReadSubmission(const Statement& row) {
     submission.sha256 = row.text(2);
     submission.receivedAt = row.text(3);
     submission.judgement = ReadJudgement(row, 4, ExportPath(submission.player, submission.sha256));
+    submission.id = row.integer(10);
+    if (!row.isNull(11)) {
+        submission.disqualified = {row.text(11), row.text(12)};
+    }
     return submission;
 }
 
@@ -68,7 +73,8 @@ SubmissionRows::SubmissionRows(Database& db)
           "VALUES (?1, ?2, ?3, ?4, ?5)")),
       byReceipt_(db.prepare(std::string(kSubmissionColumns) + "WHERE s.receipt = ?1")),
       byPlayerAndContent_(
-          db.prepare(std::string(kSubmissionColumns) + "WHERE s.player = ?1 AND s.sha256 = ?2")) {}
+          db.prepare(std::string(kSubmissionColumns) + "WHERE s.player = ?1 AND s.sha256 = ?2")),
+      byId_(db.prepare(std::string(kSubmissionColumns) + "WHERE s.id = ?1")) {}
 
 void SubmissionRows::addRecording(std::string_view sha256, std::size_t size,
                                   const JudgeRecord& judgement, std::string_view storedAt) {
@@ -91,14 +97,15 @@ bool SubmissionRows::hasRecording(std::string_view sha256) {
     return found;
 }
 
-void SubmissionRows::addSubmission(const StoredSubmission& submission,
-                                   std::string_view clientAddress) {
+std::int64_t SubmissionRows::addSubmission(const StoredSubmission& submission,
+                                           std::string_view clientAddress) {
     addSubmission_.bind(1, std::string_view(submission.receipt))
         .bind(2, std::string_view(submission.player))
         .bind(3, std::string_view(submission.sha256))
         .bind(4, std::string_view(submission.receivedAt))
         .bind(5, clientAddress);
     addSubmission_.run();
+    return db_.lastInsertId();
 }
 
 std::optional<StoredSubmission> SubmissionRows::byReceipt(std::string_view receipt) {
@@ -110,6 +117,11 @@ std::optional<StoredSubmission> SubmissionRows::byPlayerAndContent(std::string_v
                                                                    std::string_view sha256) {
     byPlayerAndContent_.bind(1, player).bind(2, sha256);
     return One(byPlayerAndContent_);
+}
+
+std::optional<StoredSubmission> SubmissionRows::byId(std::int64_t id) {
+    byId_.bind(1, id);
+    return One(byId_);
 }
 
 std::vector<StoredSubmission> SubmissionRows::all() {

@@ -19,11 +19,13 @@ class SubmissionRows {
     void addRecording(std::string_view sha256, std::size_t size, const JudgeRecord& judgement,
                       std::string_view storedAt);
     bool hasRecording(std::string_view sha256);
-    void addSubmission(const StoredSubmission& submission, std::string_view clientAddress);
+    // Returns the new row's number.
+    std::int64_t addSubmission(const StoredSubmission& submission, std::string_view clientAddress);
 
     std::optional<StoredSubmission> byReceipt(std::string_view receipt);
     std::optional<StoredSubmission> byPlayerAndContent(std::string_view player,
                                                        std::string_view sha256);
+    std::optional<StoredSubmission> byId(std::int64_t id);
     // Every submission, oldest first.
     std::vector<StoredSubmission> all();
 
@@ -42,6 +44,7 @@ class SubmissionRows {
     Statement addSubmission_;
     Statement byReceipt_;
     Statement byPlayerAndContent_;
+    Statement byId_;
 };
 
 }  // namespace zelvan::inbox

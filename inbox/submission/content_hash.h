@@ -10,4 +10,7 @@ namespace zelvan::inbox {
 // the stored file.
 std::string Sha256Hex(std::span<const std::byte> bytes);
 
+// The SHA-256 of `bytes` in base64, as a Content-Security-Policy names an inline style.
+std::string Sha256Base64(std::span<const std::byte> bytes);
+
 }  // namespace zelvan::inbox

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace zelvan::inbox {
 
@@ -17,6 +19,14 @@ inline std::string HexText(std::span<const std::byte> bytes) {
         text += kDigits[value & 0xFU];
     }
     return text;
+}
+
+// Whether `text` is lower-case hex digits only (and not empty): the form of every id and token
+// the inbox makes; anything else names none of them.
+inline bool IsLowerHex(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
 }  // namespace zelvan::inbox

@@ -29,6 +29,14 @@ bool IsDeviceName(std::string_view name) {
 
 }  // namespace
 
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); i += unicode::DecodeUtf8At(text, i).units) {
+        ++characters;
+    }
+    return characters;
+}
+
 std::optional<std::string> WhyPlayerNameRefused(std::string_view name) {
     if (name.empty()) {
         return "Please enter your player name.";
@@ -37,11 +45,7 @@ std::optional<std::string> WhyPlayerNameRefused(std::string_view name) {
         return "The player name may not hold control characters, invisible characters, "
                "backslashes or text that is not UTF-8.";
     }
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < name.size(); i += unicode::DecodeUtf8At(name, i).units) {
-        ++characters;
-    }
-    if (characters > kMaxPlayerNameCharacters) {
+    if (CharacterCount(name) > kMaxPlayerNameCharacters) {
         return "The player name may be at most " + std::to_string(kMaxPlayerNameCharacters) +
                " characters long.";
     }

@@ -18,4 +18,7 @@ std::optional<std::string> WhyPlayerNameRefused(std::string_view name);
 
 inline constexpr std::size_t kMaxPlayerNameCharacters = 40;
 
+// The characters (code points) of well-formed UTF-8 text, as a form's maxlength counts them.
+std::size_t CharacterCount(std::string_view text);
+
 }  // namespace zelvan::inbox

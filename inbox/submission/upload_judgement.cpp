@@ -36,7 +36,8 @@ std::optional<Verdict> VerdictFromWord(std::string_view word) {
 }
 
 std::string ExportPath(std::string_view player, std::string_view sha256) {
-    std::string path(player);
+    std::string path = "recordings/";
+    path += player;
     path += '/';
     path += sha256;
     path += ".rec";

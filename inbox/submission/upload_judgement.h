@@ -24,7 +24,9 @@ JudgeRecord RecordOf(const RecordingAnalysis& analysis, std::string_view path);
 // The verdict for its stable word, or nothing for a word that is none.
 std::optional<Verdict> VerdictFromWord(std::string_view word);
 
-// The place in an export, and in the standings, of `player`'s recording with this content.
+// The place in an export, and in the standings, of `player`'s recording with this content:
+// recordings/<player>/<sha256>.rec, as zelvan-judge names it when it ranks the export's
+// recordings/ folder.
 std::string ExportPath(std::string_view player, std::string_view sha256);
 
 }  // namespace zelvan::inbox

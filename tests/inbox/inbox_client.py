@@ -22,6 +22,8 @@ class Inbox:
         self.port = None
 
     def start(self):
+        # The first start of a data folder also prints the organiser's sign-in link.
+        fresh = not os.path.exists(os.path.join(self.data, "inbox.sqlite"))
         self.process = subprocess.Popen(
             [self.exe, "serve", "--data", self.data, "--listen", "127.0.0.1:0", *self.options],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -32,6 +34,14 @@ class Inbox:
             raise AssertionError("the inbox did not start: %r %r" %
                                  (line, self.process.stderr.read()))
         self.port = int(match.group(1))
+        self.link = None
+        if fresh:
+            line = self.process.stdout.readline()
+            match = re.search(r"at (http://127\.0\.0\.1:\d+/sign-in/[0-9a-f]{64})$", line.strip())
+            if not match:
+                self.process.kill()
+                raise AssertionError("the first start printed no sign-in link: %r" % line)
+            self.link = match.group(1)
         return self
 
     def alive(self):
@@ -148,3 +158,55 @@ def loopback(n):
     """The n-th loopback source address after 127.0.0.1."""
     k = n + 1
     return "127.0.%d.%d" % (k // 250, k % 250 + 1)
+
+
+def organiser_link(exe, data, url=None):
+    """zelvan-inbox organiser-link: the link it printed."""
+    result = subprocess.run([exe, "organiser-link", "--data", data] +
+                            (["--url", url] if url else []),
+                            capture_output=True, text=True, timeout=30)
+    match = re.search(r"(http\S+/sign-in/[0-9a-f]{64})$", result.stdout.strip())
+    if result.returncode != 0 or not match:
+        raise AssertionError("organiser-link: %d %r %r" % (result.returncode, result.stdout,
+                                                           result.stderr))
+    return match.group(1)
+
+
+class Organiser:
+    """A signed-in organiser's requests: the session's cookie and the desk's form token."""
+
+    def __init__(self, port, link, source="127.0.0.1"):
+        self.port, self.source = port, source
+        path = urllib.parse.urlsplit(link).path
+        token = path.rsplit("/", 1)[1]
+        status, _, page = request(port, "GET", path, source=source)
+        if status != 200 or b"Sign in" not in page:
+            raise AssertionError("the sign-in page: %d %r" % (status, page[:300]))
+        self.sign_in = request(port, "POST", "/sign-in", urllib.parse.urlencode(
+            {"token": token}), {"Content-Type": "application/x-www-form-urlencoded"},
+            source=source)
+        status, headers, _ = self.sign_in
+        if status != 303:
+            raise AssertionError("signing in: %d" % status)
+        self.set_cookie = headers["set-cookie"]
+        self.cookie = self.set_cookie.split(";", 1)[0]
+        self.token = self.form_token()
+
+    def get(self, path, headers=None):
+        return request(self.port, "GET", path, headers={"Cookie": self.cookie, **(headers or {})},
+                       source=self.source)
+
+    def form_token(self):
+        status, _, page = self.get("/organiser")
+        match = re.search(rb'name="form_token" value="([0-9a-f]{64})"', page)
+        if status != 200 or not match:
+            raise AssertionError("the desk: %d %r" % (status, page[:300]))
+        return match.group(1).decode()
+
+    def post(self, path, fields=None, token=True, headers=None):
+        fields = dict(fields or {})
+        if token:
+            fields["form_token"] = self.token
+        return request(self.port, "POST", path, urllib.parse.urlencode(fields),
+                       {"Content-Type": "application/x-www-form-urlencoded",
+                        "Cookie": self.cookie, **(headers or {})}, source=self.source)

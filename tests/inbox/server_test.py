@@ -8,6 +8,7 @@ holds, 77 when it cannot run here (the reason on stdout), 1 otherwise. The serve
 127.0.0.1 only; clients bind other loopback addresses to stand for other players."""
 import concurrent.futures
 import hashlib
+import io
 import os
 import shutil
 import socket
@@ -17,10 +18,11 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from inbox_client import (Inbox, check, form_upload, loopback, multipart,  # noqa: E402
-                          raw_exchange, request, upload, variant)
+from inbox_client import (Inbox, Organiser, check, form_upload, loopback,  # noqa: E402
+                          multipart, organiser_link, raw_exchange, request, upload, variant)
 
 EXE, EXAMPLES, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 JUDGE = sys.argv[4] if len(sys.argv) > 4 else None
@@ -396,12 +398,9 @@ def case_full_disk(data):
 
 
 def case_offline(data):
+    # The organiser's export, unpacked and judged offline, gives the inbox's standings.
     if JUDGE is None:
         print("skipped: no zelvan-judge to compare with")
-        return 77
-    help_text = subprocess.run([JUDGE, "--help"], capture_output=True, text=True).stdout
-    if "--by-player" not in help_text:
-        print("skipped: this zelvan-judge has no --by-player yet")
         return 77
     with Inbox(EXE, data, "--uploads-per-minute", "0") as inbox:
         for player in ("alice", "bob", "carol"):
@@ -409,25 +408,60 @@ def case_offline(data):
                 if name.endswith(".rec"):
                     status, _ = upload(inbox.port, player, recording(f"{player}/{name}"))
                     expect(status == 201, f"{player}/{name}: {status}")
+        upload(inbox.port, "dave", variant(SCORING, 1))
+        desk = Organiser(inbox.port, inbox.link)
+        dave = submission_ids(data)[("dave", hashlib.sha256(variant(SCORING, 1)).hexdigest())]
+        expect(desk.post(f"/organiser/submissions/{dave}/disqualify",
+                         {"reason": "copied"})[0] == 303, "disqualifying")
         status, _, inbox_csv = request(inbox.port, "GET", "/standings.csv")
         expect(status == 200, f"/standings.csv: {status}")
+        status, headers, archive = desk.get("/export")
+        expect(status == 200 and headers["content-type"] == "application/zip",
+               f"/export: {status} {headers}")
         inbox.stop()
-    export = os.path.join(data, "export")
-    db = sqlite3.connect(os.path.join(data, "inbox.sqlite"))
-    listed = []
-    for player, sha256 in db.execute("SELECT player, sha256 FROM submissions ORDER BY id"):
-        os.makedirs(os.path.join(export, player), exist_ok=True)
-        shutil.copy(os.path.join(data, "recordings", sha256 + ".rec"),
-                    os.path.join(export, player, sha256 + ".rec"))
-        listed.append(f"{player}/{sha256}.rec")
-    db.close()
-    judged = subprocess.run(
-        [JUDGE, "--rank", "--by-player", "--player-from", "^([^/]+)/", "--format", "csv",
-         "--files-from", "-"], input="\n".join(listed) + "\n", cwd=export, capture_output=True,
-        timeout=60)
+    unpacked = os.path.join(data, "unpacked")
+    with zipfile.ZipFile(io.BytesIO(archive)) as zipped:
+        for name in zipped.namelist():
+            expect(name.startswith("zelvancup-export/") and ".." not in name.split("/"), name)
+        zipped.extractall(unpacked)
+    root = os.path.join(unpacked, "zelvancup-export")
+    sums = subprocess.run(["sha256sum", "--quiet", "-c", "SHA256SUMS"], cwd=root,
+                          capture_output=True, text=True, timeout=60)
+    expect(sums.returncode == 0, sums.stdout + sums.stderr)
+    with open(os.path.join(root, "standings.csv"), "rb") as f:
+        expect(f.read() == inbox_csv, "the export's standings.csv is not the inbox's")
+    expect(os.listdir(os.path.join(root, "disqualified")) == ["dave"] and
+           not os.path.exists(os.path.join(root, "recordings", "dave")), "dave set apart")
+
+    help_text = subprocess.run([JUDGE, "--help"], capture_output=True, text=True).stdout
+    if "--by-player" in help_text:
+        judged = subprocess.run([JUDGE, "--rank", "--by-player", "--format", "csv",
+                                 "recordings"], cwd=root, capture_output=True, timeout=60)
+        expect(judged.returncode == 0, judged.stderr)
+        expect(judged.stdout == inbox_csv,
+               f"offline:\n{judged.stdout.decode()}\ninbox:\n{inbox_csv.decode()}")
+        return 0
+    # A judge that ranks runs only: each player's first run in its ranking is, but for the
+    # place, the player's row in the inbox's standings.
+    judged = subprocess.run([JUDGE, "--rank", "--format", "csv", "recordings"], cwd=root,
+                            capture_output=True, timeout=60)
     expect(judged.returncode == 0, judged.stderr)
-    expect(judged.stdout == inbox_csv,
+
+    def rows(text):
+        lines = text.decode("utf-8-sig").splitlines()
+        return lines[0], [line.split(",", 1)[1] for line in lines[1:]]
+
+    judge_header, judge_rows = rows(judged.stdout)
+    inbox_header, inbox_rows = rows(inbox_csv)
+    expect(judge_header == inbox_header, f"{judge_header} against {inbox_header}")
+    firsts = []
+    for row in judge_rows:
+        player = row.split("/")[1]
+        if player not in (first.split("/")[1] for first in firsts):
+            firsts.append(row)
+    expect(sorted(firsts) == sorted(inbox_rows),
            f"offline:\n{judged.stdout.decode()}\ninbox:\n{inbox_csv.decode()}")
+    return 0
 
 
 def case_command_line(data):
@@ -462,9 +496,161 @@ def case_command_line(data):
            result.stderr)
 
 
+def submission_ids(data):
+    db = sqlite3.connect(os.path.join(data, "inbox.sqlite"))
+    ids = {(p, s): i for i, p, s in db.execute("SELECT id, player, sha256 FROM submissions")}
+    db.close()
+    return ids
+
+
+def case_desk(data):
+    with Inbox(EXE, data, "--title", "Desk cup", "--uploads-per-minute", "0") as inbox:
+        port = inbox.port
+        expect(inbox.link is not None, "no link at the first start")
+        # Every organiser's page needs a session; a GET of one changes nothing.
+        for path in ("/organiser", "/export", "/organiser/submissions/1",
+                     "/organiser/submissions/1/recording"):
+            expect(request(port, "GET", path)[0] == 403, f"{path} without a session")
+        desk = Organiser(port, inbox.link)
+        cookie = desk.set_cookie.lower()
+        for attribute in ("httponly", "samesite=strict", "max-age=604800", "path=/"):
+            expect(attribute in cookie, f"the cookie lacks {attribute}: {desk.set_cookie}")
+        expect("secure" not in cookie, f"Secure over plain http: {desk.set_cookie}")
+        # The link is used up.
+        token = inbox.link.rsplit("/", 1)[1]
+        expect(request(port, "GET", "/sign-in/" + token)[0] == 403, "the link works twice")
+        again = request(port, "POST", "/sign-in", "token=" + token,
+                        {"Content-Type": "application/x-www-form-urlencoded"})
+        expect(again[0] == 403 and "set-cookie" not in again[1], "the link signs in twice")
+
+        status, first = upload(port, "alice", SCORING)
+        expect(status == 201, f"upload: {status}")
+        upload(port, "bob", SCORING)             # the same bytes from another player
+        upload(port, "bob", variant(SCORING, 1))
+        ids = submission_ids(data)
+        alice = ids[("alice", first["sha256"])]
+        status, _, page = desk.get("/organiser")
+        expect(status == 200 and first["sha256"].encode() in page, "the desk lists the upload")
+        expect(b"Same recording as" in page and page.count(b"bob") >= 2, "no same-recording mark")
+        status, _, page = desk.get("/organiser?player=bob")
+        expect(b"2 submissions of bob" in page, "the filter")
+
+        # A change without the form's token, or from another site, is refused and does nothing.
+        for name, response in (
+                ("no token", desk.post(f"/organiser/submissions/{alice}/disqualify",
+                                       {"reason": "x"}, token=False)),
+                ("a wrong token", desk.post(f"/organiser/submissions/{alice}/disqualify",
+                                            {"reason": "x", "form_token": "0" * 64},
+                                            token=False)),
+                ("another origin", desk.post(f"/organiser/submissions/{alice}/disqualify",
+                                             {"reason": "x"},
+                                             headers={"Origin": "http://127.0.0.1:1"})),
+                ("another site, by a browser's word", desk.post(
+                    "/organiser/close-now", headers={"Origin": "null",
+                                                     "Sec-Fetch-Site": "cross-site"})),
+                ("no session", request(port, "POST", "/organiser/close-now",
+                                       "form_token=" + desk.token,
+                                       {"Content-Type": "application/x-www-form-urlencoded"}))):
+            expect(response[0] == 403, f"{name}: {response[0]}")
+        expect(b"alice" in request(port, "GET", "/standings.csv")[2], "a refused change acted")
+        own = desk.post(f"/organiser/submissions/{alice}/disqualify", {"reason": "copied run"},
+                        headers={"Origin": f"http://127.0.0.1:{port}"})
+        expect(own[0] == 303, f"disqualifying from the inbox's own page: {own[0]}")
+        status, _, receipt = request(port, "GET", first["receipt"])
+        expect(b"Disqualified by the organiser: copied run" in receipt, "the receipt")
+        csv = request(port, "GET", "/standings.csv")[2]
+        expect(b"alice" not in csv, f"a disqualified run is ranked: {csv}")
+        # Shown as such on the page, apart from the ranking; left out of the judge's formats.
+        page = request(port, "GET", "/standings")[2]
+        expect(b"Disqualified by the organiser: copied run" in page and
+               f"disqualified/alice/{first['sha256']}.rec".encode() in page, page)
+        expect(b"copied run" not in request(port, "GET", "/standings.md")[2], "markdown")
+        expect(desk.post(f"/organiser/submissions/{alice}/restore")[0] == 303, "restoring")
+        expect(b"alice" in request(port, "GET", "/standings.csv")[2], "restored run unranked")
+
+        # The standings revalidate by their ETag, in every format.
+        for path in ("/standings", "/standings.csv", "/standings.json", "/standings.md"):
+            status, headers, _ = request(port, "GET", path)
+            etag = headers.get("etag", "")
+            expect(status == 200 and etag and headers["cache-control"] == "no-cache",
+                   f"{path}: {status} {headers}")
+            status, _, body = request(port, "GET", path, headers={"If-None-Match": etag})
+            expect(status == 304 and body == b"", f"{path} revalidated: {status}")
+        status, headers, _ = request(port, "GET", "/standings")
+        policy = headers["content-security-policy"]
+        expect("default-src 'none'" in policy and "unsafe-inline" not in policy and
+               "form-action 'self'" in policy and "frame-ancestors 'none'" in policy, policy)
+
+        # A download is a file to save, never a page.
+        status, headers, body = desk.get(f"/organiser/submissions/{alice}/recording")
+        expect(status == 200 and body == SCORING, f"download: {status}")
+        expect(headers["content-type"] == "application/octet-stream", headers)
+        expect(headers["content-disposition"].startswith(
+            f'attachment; filename="{first["sha256"]}.rec"'), headers["content-disposition"])
+
+        # Closing: uploads refused with a clear answer, receipts still shown.
+        expect(desk.post("/organiser/close-now")[0] == 303, "closing")
+        status, answer = upload(port, "carol", variant(SCORING, 2))
+        expect(status == 403 and "closed" in answer["error"], f"upload when closed: {status}")
+        status, _, page = form_upload(port, "carol", "run.rec", variant(SCORING, 3))
+        expect(status == 403 and b"The event is closed" in page, f"form when closed: {status}")
+        expect(b"The event is closed" not in request(port, "GET", "/")[2] and
+               b"Closed since" in request(port, "GET", "/")[2], "the event page when closed")
+        expect(request(port, "GET", first["receipt"])[0] == 200, "a receipt after closing")
+        # A window in the future: not open yet.
+        status, _, _ = desk.post("/organiser/event", {"title": "Desk cup <2>",
+                                                      "opens_at": "2099-01-01T10:00",
+                                                      "closes_at": "2099-01-02T10:00"})
+        expect(status == 303, f"setting the window: {status}")
+        status, answer = upload(port, "carol", variant(SCORING, 4))
+        expect(status == 403 and "not open yet" in answer["error"], f"before opening: {answer}")
+        bad = desk.post("/organiser/event", {"title": "x", "opens_at": "2099-01-02T10:00",
+                                             "closes_at": "2099-01-01T10:00"})
+        expect(bad[0] == 400 and b"must come after" in bad[2], f"a window backwards: {bad[0]}")
+        expect(desk.post("/organiser/open-now")[0] == 303, "opening")
+        expect(upload(port, "carol", variant(SCORING, 5))[0] == 201, "upload after opening")
+        expect(b"Desk cup &lt;2&gt;" in request(port, "GET", "/")[2], "the new title")
+
+        # A new link from the command line ends the session at once.
+        link = organiser_link(EXE, data, f"http://127.0.0.1:{port}")
+        expect(desk.get("/organiser")[0] == 403, "the old session still works")
+        expect(Organiser(port, link).get("/organiser")[0] == 200, "the new link")
+        inbox.stop()
+    db = sqlite3.connect(os.path.join(data, "inbox.sqlite"))
+    changes = [row[0] for row in db.execute("SELECT what FROM organiser_changes ORDER BY id")]
+    db.close()
+    for what in ("signed in", "disqualified submission", "restored submission", "event:",
+                 "every session ended"):
+        expect(any(what in change for change in changes), f"no change recorded: {what}")
+    expect(check(EXE, data).returncode == 0, "check")
+
+
+def case_proxy(data):
+    # Behind a TLS proxy: the cookie is Secure, and the origin is the https one.
+    with Inbox(EXE, data, "--trust-proxy") as inbox:
+        port = inbox.port
+        token = inbox.link.rsplit("/", 1)[1]
+        proxy = {"X-Forwarded-Proto": "https", "X-Forwarded-For": "203.0.113.9",
+                 "Host": "cup.example.org", "Content-Type": "application/x-www-form-urlencoded"}
+        status, _, _ = request(port, "POST", "/sign-in", "token=" + token,
+                               {**proxy, "Origin": "http://cup.example.org"})
+        expect(status == 403, f"an http origin behind an https proxy: {status}")
+        status, headers, _ = request(port, "POST", "/sign-in", "token=" + token,
+                                     {**proxy, "Origin": "https://cup.example.org"})
+        expect(status == 303 and "; Secure" in headers.get("set-cookie", ""),
+               f"over https: {status} {headers}")
+    # The players' form from another site is refused; curl, which sends no Origin, is served.
+    with Inbox(EXE, data) as inbox:
+        content_type, body = multipart({"player": "eve"}, {"recording": ("a.rec", SCORING)})
+        status = request(inbox.port, "POST", "/recordings", body,
+                         {"Content-Type": content_type, "Origin": "http://127.0.0.2:8080"})[0]
+        expect(status == 403, f"the upload form from another site: {status}")
+        expect(upload(inbox.port, "eve", SCORING)[0] == 201, "a tool without Origin")
+
+
 CASES = {"command_line": case_command_line, "basics": case_basics, "limits": case_limits, "malformed": case_malformed,
          "slow": case_slow, "kill": case_kill, "full_disk": case_full_disk,
-         "offline": case_offline}
+         "offline": case_offline, "desk": case_desk, "proxy": case_proxy}
 
 if __name__ == "__main__":
     folder = tempfile.mkdtemp(prefix="zelvan-inbox-test-")

@@ -84,7 +84,8 @@ TEST_F(StoreFixture, StoresOnceAndGivesTheFirstReceiptForTheSameBytesFromTheSame
     ASSERT_TRUE(found);
     EXPECT_EQ(found->player, "alice");
     EXPECT_EQ(found->judgement.verdict, Verdict::scored);
-    EXPECT_EQ(std::string_view(found->judgement.path), "alice/" + first.submission.sha256 + ".rec");
+    EXPECT_EQ(std::string_view(found->judgement.path),
+              "recordings/alice/" + first.submission.sha256 + ".rec");
     EXPECT_EQ(store->allSubmissions().size(), 2U);
     EXPECT_FALSE(store->findReceipt("0123456789abcdef0123456789abcdef"));
     store.reset();

@@ -14,6 +14,9 @@ std::u16string SpyCodePage::widen(std::string_view text) const {
     if (failingPrefix_ && text.substr(0, failingPrefix_->size()) == *failingPrefix_) {
         throw std::bad_alloc();
     }
+    if (action_ && text.starts_with(callPrefix_)) {
+        action_();
+    }
     return utf8_.widen(text);
 }
 

@@ -51,6 +51,19 @@ class FakeFilePicker final : public FilePicker {
     std::vector<std::u16string> startedFrom;
 };
 
+// Logs each change of the cursor among the captions, so that a test sees which lines were
+// written under it.
+class FakeBusyCursor final : public BusyCursor {
+  public:
+    explicit FakeBusyCursor(CaptionLog& log) : log_(log) {}
+
+    void show() override { log_.emplace_back("BusyCursor", u"shown"); }
+    void hide() noexcept override { log_.emplace_back("BusyCursor", u"hidden"); }
+
+  private:
+    CaptionLog& log_;
+};
+
 class FakeExceptionBox : public ExceptionBox {
   public:
     void show(std::u16string_view message) override { shown.emplace_back(message); }

@@ -7,6 +7,7 @@
 
 #include "analysis/analyze_replay.h"
 #include "app/presentation/exception_report.h"
+#include "escaped_level_names.h"
 #include "fake_controls.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/spy_code_page.h"
@@ -44,12 +45,16 @@ class Form1ActionsTest : public ::testing::Test {
     testing::FakeLabel label3{"Label3", u"Time:", log};
     testing::FakeLabel label4{"Label4", u"Points:", log};
     testing::FakeFilePicker picker;
-    Form1Actions actions{{edit1, label2, label3, label4, picker}, codePage};
+    testing::FakeBusyCursor busyCursor{log};
+    Form1Actions actions{{edit1, label2, label3, label4, picker, busyCursor}, codePage};
 };
 
 std::vector<std::u16string> StartCaptions() {
     return {u"Level:", u"Time:", u"Points:"};
 }
+
+const std::pair<std::string, std::u16string> kBusy = {"BusyCursor", u"shown"};
+const std::pair<std::string, std::u16string> kNotBusy = {"BusyCursor", u"hidden"};
 
 TEST_F(Form1ActionsTest, AnalyzeWritesEachLineIntoItsLabelInTheOrderTheyBecomeFinal) {
     const struct {
@@ -72,11 +77,39 @@ TEST_F(Form1ActionsTest, AnalyzeWritesEachLineIntoItsLabelInTheOrderTheyBecomeFi
         actions.Button2Click();
 
         const AnalysisReport report = AnalyzeReplay(path, Utf8CodePage());
-        const CaptionLog expected = {{"Label2", report.levelLine},
+        const CaptionLog expected = {kBusy,
+                                     {"Label2", report.levelLine},
                                      {"Label3", report.timeLine},
-                                     {"Label4", report.pointsLine}};
+                                     {"Label4", report.pointsLine},
+                                     kNotBusy};
         EXPECT_EQ(log, expected);
         EXPECT_EQ(edit1.text(), path);
+    }
+}
+
+// A level name is the recording's own 12 bytes. Whatever in it would start another line, move
+// the text or hide part of it is shown as the batch shows it; the other lines and the verdict
+// are the analysis's own, whatever the Level line shows.
+TEST_F(Form1ActionsTest, TheLevelLineShowsTheNameOnOneLineWithControlsEscaped) {
+    std::vector<testing::EscapedLevelName> cases = {
+        {"the scoring level", "QWQUU001.LEV", u"Level: QWQUU001.LEV"},
+        {"beyond ASCII and with inner blanks", "Z\xC3\xA1 vod.LEV", u"Level: Z\u00E1 vod.LEV"},
+    };
+    cases.insert(cases.end(), std::begin(testing::kEscapedLevelNames),
+                 std::end(testing::kEscapedLevelNames));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string path = writeRun("named.rec", c.level.c_str(), 1549);
+        edit1.setText(path);
+        actions.Button2Click();
+
+        const AnalysisReport report = AnalyzeReplay(path, Utf8CodePage());
+        EXPECT_EQ(label2.caption(), c.shown);
+        EXPECT_EQ(label3.caption(), u"Time:      0:15,49");
+        EXPECT_EQ(label3.caption(), report.timeLine);
+        EXPECT_EQ(label4.caption(), report.pointsLine);
+        EXPECT_EQ(report.pointsLine.find(u"WRONG LEVEL") == std::u16string::npos,
+                  c.level == "QWQUU001.LEV");
     }
 }
 
@@ -91,9 +124,11 @@ TEST_F(Form1ActionsTest, AnExceptionDuringAnalysisKeepsTheLinesWrittenSoFar) {
     edit1.setText(writeRun("run.rec", "QWQUU001.LEV", 1500));
     // The Level line is made and shown; making the Time line fails.
     codePage.throwWhenWidening("Time: ");
+    log.clear();
     EXPECT_THROW(actions.Button2Click(), std::bad_alloc);
     EXPECT_EQ(captions(),
               std::vector<std::u16string>({u"Level: QWQUU001.LEV", u"Time:", u"Points:"}));
+    EXPECT_EQ(log.back(), kNotBusy) << "the busy cursor stays after the failure";
 
     codePage.throwWhenWidening(std::nullopt);
     actions.Button2Click();
@@ -122,25 +157,40 @@ TEST_F(Form1ActionsTest, SelectFillsTheEditBoxOnConfirmationOnlyAndNeverAnalyses
     EXPECT_EQ(codePage.calls(), 0);
 }
 
-TEST_F(Form1ActionsTest, ADropTakesTheFirstFileIntoTheEditBoxOnly) {
+// A drop is a player's "open this": the first file is picked and analysed, as a path from the
+// command line is, and the next Select... starts from it.
+TEST_F(Form1ActionsTest, ADropOpensTheFirstFileAnalysedAndSelectStartsFromIt) {
+    const std::u16string first = writeRun("dropped.rec", "QWQUU001.LEV", 1549);
+    const std::u16string second = writeRun("slow.rec", "QWQUU001.LEV", 2001);
     const struct {
         const char* what;
         std::vector<std::u16string> files;
-        bool taken;
-        std::u16string editText;
+        std::u16string opened;
     } cases[] = {
-        {"one file", {u"/runs/dropped.rec"}, true, u"/runs/dropped.rec"},
-        {"several files", {u"/runs/b.rec", u"/runs/c.rec"}, true, u"/runs/b.rec"},
-        {"none", {}, false, u"typed.rec"},
+        {"one file", {first}, first},
+        {"several files", {second, first}, second},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         edit1.setText(u"typed.rec");
-        EXPECT_EQ(actions.FilesDropped(c.files), c.taken);
-        EXPECT_EQ(edit1.text(), c.editText);
+        EXPECT_TRUE(actions.FilesDropped(c.files));
+        EXPECT_EQ(edit1.text(), c.opened);
+        const AnalysisReport report = AnalyzeReplay(c.opened, Utf8CodePage());
+        EXPECT_EQ(captions(), std::vector<std::u16string>(
+                                  {report.levelLine, report.timeLine, report.pointsLine}));
+        EXPECT_EQ(actions.OpenDialog1().FileName(), c.opened);
     }
+    actions.Button1Click();
+    EXPECT_EQ(picker.startedFrom, std::vector<std::u16string>({second}));
+}
+
+TEST_F(Form1ActionsTest, ADropWithoutFilesChangesNothing) {
+    edit1.setText(u"typed.rec");
+    EXPECT_FALSE(actions.FilesDropped({}));
+    EXPECT_EQ(edit1.text(), u"typed.rec");
     EXPECT_EQ(captions(), StartCaptions());
     EXPECT_EQ(actions.OpenDialog1().FileName(), u"");
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Form1ActionsTest, APathFromTheCommandLineIsPickedAndAnalysed) {

@@ -95,5 +95,23 @@ TEST(LayoutTest, DesignLengthsScaleWithTheScreensPixelsPerInchRoundingHalvesAway
     EXPECT_EQ(ScaledForDpi(Size{417, 222}, 120), (Size{521, 278}));
 }
 
+// Form1's rightmost controls end 7 pixels short of its edge at 96 per inch.
+TEST(LayoutTest, AControlIsShownWholeWithTheDesignsRightMargin) {
+    const struct {
+        int right;
+        int dpi;
+        int width;
+    } cases[] = {
+        {410, 96, 417},
+        {428, 96, 435},
+        {642, 144, 653},  // the margin 10.5, rounded away from zero
+        {0, 96, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.right) + " at " + std::to_string(c.dpi));
+        EXPECT_EQ(ClientWidthShowing(Form1Design(), c.right, c.dpi), c.width);
+    }
+}
+
 }  // namespace
 }  // namespace zelvan

@@ -6,13 +6,17 @@ accessibility_test.py PROGRAM RECORDING LEVEL TIME POINTS
 Starts PROGRAM (the window), finds it in the accessibility tree and checks the role and the name
 of each control; then types RECORDING into the edit box and presses ANALYZE, both through
 AT-SPI, and checks that the three result labels are read out as the lines LEVEL, TIME and
-POINTS. Needs a display and a session bus with the accessibility bus (xvfb-run -a
-dbus-run-session -- ...); exits 77 (skipped) when AT-SPI's Python bindings are missing.
+POINTS. Then the same run under a level name that holds a line feed, a carriage return, a tab
+and a right-to-left override: its Level line is read with escapes and stays one line above the
+others, which read as before. Needs a display and a session bus with the accessibility bus
+(xvfb-run -a dbus-run-session -- ...); exits 77 (skipped) when AT-SPI's Python bindings are
+missing.
 """
 
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 try:
@@ -26,6 +30,10 @@ except (ImportError, ValueError) as error:
     sys.exit(77)
 
 CAPTION = "ZelvanCup 4 Event 8 Points Calculator"
+# The 12 bytes of the level name's field, at offset 20 of a recording, and its Level line.
+ODD_LEVEL = b"\xe2\x80\xaeA\nB\rC\tD.L"
+ODD_LEVEL_LINE = "Level: \\xE2\\x80\\xAEA\\x0AB\\x0DC\\x09D.L"
+WRONG_LEVEL_LINE = "Points: ERROR: WRONG LEVEL! NO POINTS!"
 # The machine may be busy: a slow start is not a fault, one that never comes is.
 DEADLINE_SECONDS = 120
 
@@ -96,6 +104,41 @@ def expect_controls(window, lines):
         sys.exit(f"FAIL: the window reads as\n  {found}\nexpected\n  {expected}")
 
 
+def with_level(recording, level, folder):
+    """A copy of the recording in folder whose header names another level."""
+    with open(recording, "rb") as source:
+        data = bytearray(source.read())
+    data[20:32] = level
+    path = os.path.join(folder, "renamed.rec")
+    with open(path, "wb") as copy:
+        copy.write(data)
+    return path
+
+
+def analyse(window, window_process, recording, lines):
+    """Types recording into the edit box, presses ANALYZE and waits for the lines."""
+    edit = control(window, Atspi.Role.TEXT, "Upload a rec file")
+    if not Atspi.EditableText.set_text_contents(edit, recording):
+        sys.exit("FAIL: the edit box does not take text through AT-SPI")
+    analyze = control(window, Atspi.Role.PUSH_BUTTON, "ANALYZE")
+    if not Atspi.Action.do_action(analyze, 0):
+        sys.exit("FAIL: ANALYZE cannot be pressed through AT-SPI")
+    wait_for("the result lines", lambda: controls(window)[1:4] == [
+        (Atspi.Role.LABEL, line) for line in lines], window_process)
+    expect_controls(window, lines)
+    if Atspi.Text.get_text(edit, 0, Atspi.Text.get_character_count(edit)) != recording:
+        sys.exit("FAIL: the edit box's text is not the path typed into it")
+
+
+def expect_one_line_above_the_others(window):
+    """The Level label is as tall as the Time label and ends above it."""
+    level, time_label = (Atspi.Component.get_extents(children(window)[i], Atspi.CoordType.WINDOW)
+                         for i in (1, 2))
+    if level.height != time_label.height or level.y + level.height > time_label.y:
+        sys.exit(f"FAIL: the Level line takes {level.height} pixels from {level.y} down, the "
+                 f"Time line {time_label.height} from {time_label.y}")
+
+
 def main():
     program, recording, level, time_line, points = sys.argv[1:6]
     Atspi.init()
@@ -108,22 +151,17 @@ def main():
         wait_for("the controls", lambda: len(children(window)) >= 7, window_process)
         expect_controls(window, ["Level:", "Time:", "Points:"])
 
-        edit = control(window, Atspi.Role.TEXT, "Upload a rec file")
-        if not Atspi.EditableText.set_text_contents(edit, recording):
-            sys.exit("FAIL: the edit box does not take text through AT-SPI")
-        analyze = control(window, Atspi.Role.PUSH_BUTTON, "ANALYZE")
-        if not Atspi.Action.do_action(analyze, 0):
-            sys.exit("FAIL: ANALYZE cannot be pressed through AT-SPI")
-        lines = [level, time_line, points]
-        wait_for("the result lines", lambda: controls(window)[1:4] == [
-            (Atspi.Role.LABEL, line) for line in lines], window_process)
-        expect_controls(window, lines)
-        if Atspi.Text.get_text(edit, 0, Atspi.Text.get_character_count(edit)) != recording:
-            sys.exit("FAIL: the edit box's text is not the path typed into it")
+        analyse(window, window_process, recording, [level, time_line, points])
+        expect_one_line_above_the_others(window)
+        with tempfile.TemporaryDirectory() as folder:
+            renamed = with_level(recording, ODD_LEVEL, folder)
+            analyse(window, window_process, renamed, [ODD_LEVEL_LINE, time_line, WRONG_LEVEL_LINE])
+            expect_one_line_above_the_others(window)
     finally:
         window_process.terminate()
         window_process.wait()
-    print("the window reads as designed, before and after an analysis")
+    print("the window reads as designed, before and after an analysis, and keeps a level name "
+          "with controls on one line")
 
 
 if __name__ == "__main__":

@@ -23,3 +23,7 @@ void PrintTo(const QRect& r, std::ostream* out) {
 void PrintTo(const QSize& s, std::ostream* out) {
     *out << s.width() << " x " << s.height();
 }
+
+void PrintTo(const QImage& image, std::ostream* out) {
+    *out << "an image of " << image.width() << " x " << image.height();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,3 +22,4 @@ QString QtPath(const std::filesystem::path& path);
 void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const QRect& r, std::ostream* out);
 void PrintTo(const QSize& s, std::ostream* out);
+void PrintTo(const QImage& image, std::ostream* out);

@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "analysis/analyze_replay.h"
+#include "app/qt/designed_form.h"
 #include "app_test_support.h"
+#include "tests/app/presentation/escaped_level_names.h"
 #include "tests/support/recording_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,6 +58,25 @@ class TForm1Test : public ::testing::Test {
     // Clicks like a user, through the application's event dispatch, so that an exception takes
     // the same road as in the running program.
     void click(const char* name) { QTest::mouseClick(&button(name), Qt::LeftButton); }
+
+    // A run finished in 15.49 s on `level`.
+    QString writeRun(const std::string& name, const std::string& level = "QWQUU001.LEV") const {
+        testing::RecordingPlan plan;
+        plan.levelName = level;
+        plan.frameCount = 3;
+        plan.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
+        return QtPath(dir.write(name, testing::RecordingBytes(plan)));
+    }
+
+    static QStringList analysed(const QString& path) {
+        const AnalysisReport report = AnalyzeReplay(path.toStdU16String(), Utf8CodePage());
+        return {QString::fromStdU16String(report.levelLine),
+                QString::fromStdU16String(report.timeLine),
+                QString::fromStdU16String(report.pointsLine)};
+    }
+
+    // What the window shows on the screen now: what was last painted, not painted anew.
+    QImage onScreen() const { return form.screen()->grabWindow(form.winId()).toImage(); }
 
     testing::SpyCodePage codePage;
     TForm1 form{codePage};
@@ -164,21 +191,30 @@ TEST_F(TForm1Test, SelectRunsTheDialogOverTheFormAndFillsTheEditBox) {
     EXPECT_EQ(lines(), kStartLines);
 }
 
-TEST_F(TForm1Test, DroppingALocalFileFillsTheEditBoxOnly) {
+// Which file of a drop is opened is the presentation layer's; here, that a drop of local files
+// is taken and opened analysed once the drop has ended, and that anything else is refused.
+TEST_F(TForm1Test, DroppingALocalFileOpensItAnalysed) {
+    std::vector<QString> startedFrom;
+    form.OpenDialog1().setRunner([&](QWidget*, const QString& startFrom) {
+        startedFrom.push_back(startFrom);
+        return std::optional<QString>();
+    });
+    const QString run = writeRun("dropped.rec");
     const struct {
         const char* what;
         QList<QUrl> urls;
         bool accepted;
         QString editText;
+        QStringList lines;
     } cases[] = {
-        {"local file", {QUrl::fromLocalFile("/runs/dropped.rec")}, true, "/runs/dropped.rec"},
-        {"first local file of several",
-         {QUrl("https://example.invalid/a.rec"), QUrl::fromLocalFile("/runs/b.rec"),
+        {"remote link", {QUrl("https://example.invalid/a.rec")}, false, "typed.rec", kStartLines},
+        {"no links", {}, false, "typed.rec", kStartLines},
+        {"local file after a remote link",
+         {QUrl("https://example.invalid/a.rec"), QUrl::fromLocalFile(run),
           QUrl::fromLocalFile("/runs/c.rec")},
          true,
-         "/runs/b.rec"},
-        {"remote link", {QUrl("https://example.invalid/a.rec")}, false, "typed.rec"},
-        {"no links", {}, false, "typed.rec"},
+         run,
+         analysed(run)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,11 +228,16 @@ TEST_F(TForm1Test, DroppingALocalFileFillsTheEditBoxOnly) {
         if (enter.isAccepted()) {
             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&form, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_EQ(lines(), kStartLines) << "analysed before the drop ended";
         }
+        QCoreApplication::processEvents();
         EXPECT_EQ(edit().text(), c.editText);
-        EXPECT_EQ(lines(), kStartLines);
+        EXPECT_EQ(lines(), c.lines);
     }
     EXPECT_FALSE(edit().acceptDrops());
+    click("Button1");
+    EXPECT_EQ(startedFrom, std::vector<QString>({run}));
 }
 
 TEST_F(TForm1Test, TabVisitsEditSelectAnalyzeInThisOrder) {
@@ -233,6 +274,136 @@ TEST_F(TForm1Test, EnterAndEscapeInTheEditBoxStartNothing) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(button("Button1").isDefault());
     EXPECT_FALSE(button("Button2").isDefault());
+}
+
+// A focused button is pressed by Enter as by Space, as native buttons are; it is the default one
+// only while it has the focus, and is drawn so. With the focus in the edit box neither is.
+TEST_F(TForm1Test, EnterOrSpaceOnAFocusedButtonPressesIt) {
+    int dialogRuns = 0;
+    form.OpenDialog1().setRunner([&](QWidget*, const QString&) {
+        ++dialogRuns;
+        return std::optional<QString>();
+    });
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        const char* button;
+        Qt::Key key;
+        const char* keyName;
+    } cases[] = {
+        {"Button1", Qt::Key_Return, "Return"}, {"Button1", Qt::Key_Enter, "Enter"},
+        {"Button1", Qt::Key_Space, "Space"},   {"Button2", Qt::Key_Return, "Return"},
+        {"Button2", Qt::Key_Enter, "Enter"},   {"Button2", Qt::Key_Space, "Space"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.keyName);
+        edit().setText(writeRun("run.rec"));
+        edit().setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(button("Button1").isDefault());
+        EXPECT_FALSE(button("Button2").isDefault());
+        for (const char* name : {"Label2", "Label3", "Label4"}) {
+            SetLabelText(label(name), "before");
+        }
+        const int runsBefore = dialogRuns;
+        QPushButton& focused = button(c.button);
+        focused.setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &focused);
+        EXPECT_TRUE(focused.isDefault()) << "drawn as the default while focused";
+        QSignalSpy clicks(&focused, &QPushButton::clicked);
+
+        QTest::keyClick(&focused, c.key);
+
+        EXPECT_EQ(clicks.count(), 1);
+        const bool select = std::string_view(c.button) == "Button1";
+        EXPECT_EQ(dialogRuns - runsBefore, select ? 1 : 0);
+        EXPECT_EQ(lines(),
+                  select ? QStringList({"before", "before", "before"}) : analysed(edit().text()));
+    }
+}
+
+// Which button Enter presses shows at a glance: the focused one is ringed in the palette's
+// highlight colour, two pixels wide just inside the style's own frame, and the other is not.
+TEST_F(TForm1Test, TheFocusedButtonIsRingedInTheHighlightColour) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto ringed = [](QPushButton& b) {
+        const QImage image = b.grab().toImage();
+        const QColor highlight = b.palette().color(QPalette::Highlight);
+        const int w = image.width();
+        const int h = image.height();
+        const QPoint ring[] = {{1, h / 2}, {2, h / 2}, {w - 2, h / 2}, {w - 3, h / 2},
+                               {w / 2, 1}, {w / 2, 2}, {w / 2, h - 2}, {w / 2, h - 3}};
+        return std::all_of(std::begin(ring), std::end(ring),
+                           [&](QPoint p) { return image.pixelColor(p) == highlight; });
+    };
+    for (const auto& [focused, other] :
+         {std::pair{"Button1", "Button2"}, std::pair{"Button2", "Button1"}}) {
+        SCOPED_TRACE(focused);
+        button(focused).setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &button(focused));
+        EXPECT_TRUE(ringed(button(focused)));
+        EXPECT_FALSE(ringed(button(other)));
+    }
+    edit().setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(ringed(button("Button1")));
+    EXPECT_FALSE(ringed(button("Button2")));
+}
+
+// A level name is the recording's own 12 bytes. The Level line keeps to one line however they
+// read; whatever would break it, move or hide text shows as the batch shows it, and the lines
+// below are drawn exactly as for an ordinary name.
+TEST_F(TForm1Test, ALevelNameWithControlsStaysOnOneLineAndTheLinesBelowAreUntouched) {
+    edit().setText(writeRun("ordinary.rec", "QWQUU001.LEX"));
+    click("Button2");
+    const QImage ordinary = form.grab().toImage();
+    const QStringList ordinaryLines = lines();
+    ASSERT_EQ(ordinaryLines[2], "Points: ERROR: WRONG LEVEL! NO POINTS!");
+
+    for (const auto& c : testing::kEscapedLevelNames) {
+        SCOPED_TRACE(c.what);
+        edit().setText(writeRun("named.rec", c.level));
+        click("Button2");
+        EXPECT_EQ(lines(), QStringList({QString::fromStdU16String(c.shown), ordinaryLines[1],
+                                        ordinaryLines[2]}));
+        const QRect level = label("Label2").geometry();
+        EXPECT_EQ(level.height(), label("Label3").height()) << "one line";
+        EXPECT_LT(level.bottom(), label("Label3").geometry().top());
+
+        // From the Time line's top down, not a pixel differs.
+        const QImage shown = form.grab().toImage();
+        const int top = label("Label3").geometry().top();
+        const QRect below(0, top, shown.width(), shown.height() - top);
+        EXPECT_EQ(shown.copy(below), ordinary.copy(below));
+    }
+}
+
+// The analysis takes no events while it runs, so each line is painted as the sink writes it:
+// when the Time line is being made, the Level line is on the screen already and the Time line
+// still shows what it showed; and the busy cursor is up until the analysis ends.
+TEST_F(TForm1Test, AnalyzeShowsTheBusyCursorAndEachLineAsSoonAsItIsFinal) {
+    edit().setText(writeRun("run.rec"));
+    form.repaint();
+    const QImage before = onScreen();
+    const QRect levelBefore = label("Label2").geometry();
+    const QRect timeBefore = label("Label3").geometry();
+    int looked = 0;
+    codePage.callWhenWidening("Time: ", [&] {
+        ++looked;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->shape(), Qt::WaitCursor);
+        EXPECT_EQ(label("Label2").text(), "Level: QWQUU001.LEV");
+        const QImage now = onScreen();
+        const QRect level = label("Label2").geometry().united(levelBefore);
+        EXPECT_NE(now.copy(level), before.copy(level)) << "the Level line is not painted yet";
+        EXPECT_EQ(now.copy(timeBefore), before.copy(timeBefore));
+    });
+
+    click("Button2");
+
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(lines(), analysed(edit().text()));
 }
 
 TEST_F(TForm1Test, MakingTheFormReadsAndComputesNothing) {

@@ -21,8 +21,10 @@
 #include "app/presentation/layout.h"
 #include "app/win32/tform1.h"
 #include "platform/code_page.h"
+#include "tests/app/presentation/escaped_level_names.h"
 #include "tests/app/presentation/fake_controls.h"
 #include "tests/support/recording_bytes.h"
+#include "tests/support/spy_code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace zelvan {
@@ -134,6 +136,41 @@ HWND ControlOf(HWND form, std::string_view name) {
 std::vector<std::u16string> LinesOf(HWND form) {
     return {Text(ControlOf(form, "Label2")), Text(ControlOf(form, "Label3")),
             Text(ControlOf(form, "Label4"))};
+}
+
+// The control that has the keyboard focus in the thread that runs `window`.
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    return ::GetGUIThreadInfo(thread, &info) != 0 ? info.hwndFocus : nullptr;
+}
+
+DWORD ButtonType(HWND button) {
+    return static_cast<DWORD>(::GetWindowLongPtrW(button, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+// Key strokes and clicks go through the program's own message loop, as the user's arrive.
+void PostKey(HWND window, WPARAM key) {
+    ::PostMessageW(window, WM_KEYDOWN, key, 1);
+    ::PostMessageW(window, WM_KEYUP, key, 1 | (1U << 30U) | (1U << 31U));
+}
+
+void PostClick(HWND window) {
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// Waits up to half a minute for `done`; whether it came.
+template <class Condition>
+bool WaitFor(Condition done) {
+    for (int waited = 0; waited < 30000; waited += 50) {
+        if (done()) {
+            return true;
+        }
+        ::Sleep(50);
+    }
+    return done();
 }
 
 // ZelvanCup.exe started with `arguments`, until its main window is closed.
@@ -251,11 +288,16 @@ class WindowTest : public ::testing::Test {
         }
     }
 
-    std::u16string writeScoringRun() const {
+    std::u16string writeScoringRun() const { return writeRun("scoring run.rec"); }
+
+    // A run on `level` that finished after `hundredths`.
+    std::u16string writeRun(const std::string& name, const std::string& level = "QWQUU001.LEV",
+                            std::uint32_t hundredths = 1549) const {
         testing::RecordingPlan plan;
+        plan.levelName = level;
         plan.frameCount = 3;
-        plan.events = {{0.5, 3}, {testing::TimeForHundredths(1549), 0}};
-        return testing::Utf16Path(dir.write("scoring run.rec", testing::RecordingBytes(plan)));
+        plan.events = {{0.5, 3}, {testing::TimeForHundredths(hundredths), 0}};
+        return testing::Utf16Path(dir.write(name, testing::RecordingBytes(plan)));
     }
 
     static std::vector<std::u16string> analysed(const std::u16string& path) {
@@ -435,19 +477,67 @@ TEST_F(WindowTest, SelectPutsThePickedFileIntoTheEditBoxAndACancelChangesNothing
     EXPECT_EQ(app.close(), 0U);
 }
 
+// As in the system's dialogs, a focused push button is the default one while it has the focus,
+// and Enter presses it as Space does.
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+    const std::u16string slow = writeRun("slow.rec", "QWQUU001.LEV", 2001);
+    const std::u16string scoring = writeScoringRun();
+    RunningWindow app(L"");
+    ASSERT_NE(app.form(), nullptr);
+    const HWND edit = app.control("Edit1");
+    const HWND select = app.control("Button1");
+    const HWND analyze = app.control("Button2");
+
+    // A click on ANALYZE leaves the focus there.
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(slow).c_str()));
+    PostClick(analyze);
+    ASSERT_TRUE(WaitFor([&] { return app.lines() == analysed(slow); }));
+    EXPECT_EQ(FocusOf(app.form()), analyze);
+    EXPECT_EQ(ButtonType(analyze), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(ButtonType(select), static_cast<DWORD>(BS_PUSHBUTTON));
+
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(scoring).c_str()));
+    PostKey(analyze, VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return app.lines() == analysed(scoring); })) << "Enter on ANALYZE";
+
+    // Tab goes round to the edit box and on to Select..., where Enter opens the dialog.
+    PostKey(analyze, VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(app.form()) == edit; }));
+    EXPECT_EQ(ButtonType(analyze), static_cast<DWORD>(BS_PUSHBUTTON));
+    PostKey(edit, VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(app.form()) == select; }));
+    EXPECT_EQ(ButtonType(select), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    PostKey(select, VK_RETURN);
+    const HWND dialog = WaitForOpenDialog(app.processId());
+    ASSERT_NE(dialog, nullptr) << "Enter on Select...";
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    WaitUntilClosed(dialog, app.form());
+    EXPECT_EQ(app.lines(), analysed(scoring));
+    EXPECT_EQ(app.close(), 0U);
+}
+
+// With the focus in the edit box no button is the default, also after one had the focus.
 TEST_F(WindowTest, EnterAndEscapeInTheEditBoxStartNothing) {
+    const std::u16string slow = writeRun("slow.rec", "QWQUU001.LEV", 2001);
     const std::u16string path = writeScoringRun();
     RunningWindow app(L"");
     ASSERT_NE(app.form(), nullptr);
     const HWND edit = app.control("Edit1");
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(slow).c_str()));
+    PostClick(app.control("Button2"));
+    ASSERT_TRUE(WaitFor([&] { return app.lines() == analysed(slow); }));
+    PostClick(edit);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(app.form()) == edit; }));
+    EXPECT_EQ(ButtonType(app.control("Button1")), static_cast<DWORD>(BS_PUSHBUTTON));
+    EXPECT_EQ(ButtonType(app.control("Button2")), static_cast<DWORD>(BS_PUSHBUTTON));
+
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()));
-    // Through the program's own message loop, as typed keys arrive.
     for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
-        ::PostMessageW(edit, WM_KEYDOWN, key, 1);
-        ::PostMessageW(edit, WM_KEYUP, key, 1 | (1U << 30U) | (1U << 31U));
+        PostKey(edit, key);
     }
     ::Sleep(1000);
-    EXPECT_EQ(app.lines(), StartLines());
+    EXPECT_EQ(app.lines(), analysed(slow));
     EXPECT_EQ(Text(edit), path);
     EXPECT_NE(::IsWindowVisible(app.form()), FALSE);
 
@@ -523,34 +613,130 @@ HGLOBAL DropOf(const std::vector<std::wstring>& files) {
     return memory;
 }
 
-// On a drop the form reads every path, puts the first into the edit box as it is, analyses
-// nothing and hands the drop's memory back. (The system drops one file at least.)
-TEST_F(WindowTest, ADroppedFileGoesIntoTheEditBoxAndNothingIsAnalysed) {
+// On a drop the form reads every path, opens the first as it is (into the edit box, analysed)
+// and hands the drop's memory back. (The system drops one file at least.)
+TEST_F(WindowTest, ADroppedFileIsOpenedAnalysed) {
     const auto form = formInThisProcess();
     const HWND edit = ControlOf(form->handle(), "Edit1");
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(form->handle(), GWL_EXSTYLE));
     EXPECT_NE(exStyle & WS_EX_ACCEPTFILES, 0U) << "file managers drop only on windows that say so";
+    const std::u16string scoring = writeScoringRun();
+    const std::u16string named = writeRun("z\xC3\xA1vod \xF0\x9F\x90\xA2.rec");
+    const std::u16string slow = writeRun("slow.rec", "QWQUU001.LEV", 2001);
     const struct {
         const char* what;
-        std::vector<std::wstring> files;
-        std::u16string editText;
+        std::vector<std::u16string> files;
     } cases[] = {
-        {"one file", {L"C:\\runs\\dropped.rec"}, u"C:\\runs\\dropped.rec"},
-        {"several files: the first", {L"C:\\runs\\b.rec", L"C:\\runs\\c.rec"}, u"C:\\runs\\b.rec"},
-        {"a name beyond ASCII, as UTF-16",
-         {L"C:\\runs\\z\u00E1vod \U0001F422.rec"},
-         u"C:\\runs\\z\u00E1vod \U0001F422.rec"},
+        {"one file", {scoring}},
+        {"several files: the first", {slow, scoring}},
+        {"a name beyond ASCII, as UTF-16", {named}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ::SetWindowTextW(edit, L"typed.rec");
-        const HGLOBAL drop = DropOf(c.files);
+        std::vector<std::wstring> files;
+        for (const std::u16string& file : c.files) {
+            files.push_back(Wide(file));
+        }
+        const HGLOBAL drop = DropOf(files);
         EXPECT_EQ(::SendMessageW(form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0),
                   0);
-        EXPECT_EQ(Text(edit), c.editText);
-        EXPECT_EQ(LinesOf(form->handle()), StartLines());
+        EXPECT_EQ(Text(edit), c.files.front());
+        EXPECT_EQ(LinesOf(form->handle()), analysed(c.files.front()));
         EXPECT_EQ(::GlobalFlags(drop), static_cast<UINT>(GMEM_INVALID_HANDLE))
             << "the drop's memory is still held";
+    }
+    EXPECT_TRUE(exceptions.shown.empty());
+}
+
+// The analysis takes no messages while it runs, so each line is painted as it is written: when
+// the Time line is being made, the Level line waits for no painting; and the wait cursor is up
+// until the analysis ends.
+TEST_F(WindowTest, AnalyzeShowsTheWaitCursorAndEachLineAsSoonAsItIsFinal) {
+    testing::SpyCodePage spy;
+    const auto form = std::make_unique<win32::TForm1>(::GetModuleHandleW(nullptr), spy, exceptions);
+    const HWND window = form->handle();
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(window);
+    ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(writeScoringRun()).c_str());
+    const HCURSOR before = ::GetCursor();
+    int looked = 0;
+    spy.callWhenWidening("Time: ", [&] {
+        ++looked;
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+        EXPECT_EQ(Text(ControlOf(window, "Label2")), u"Level: QWQUU001.LEV");
+        EXPECT_EQ(::GetUpdateRect(ControlOf(window, "Label2"), nullptr, FALSE), FALSE)
+            << "the Level line waits to be painted";
+        EXPECT_EQ(::GetUpdateRect(window, nullptr, FALSE), FALSE) << "the form waits to be painted";
+        EXPECT_EQ(Text(ControlOf(window, "Label3")), u"Time:");
+    });
+
+    form->Button2Click();
+
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(::GetCursor(), before);
+    EXPECT_EQ(LinesOf(window)[1], u"Time:      0:15,49");
+    EXPECT_TRUE(exceptions.shown.empty());
+}
+
+// How wide and tall a text is in a control's own font, on one line.
+SIZE OneLineExtent(HWND control, const std::u16string& text) {
+    const std::wstring wide = Wide(text);
+    const HDC dc = ::GetDC(control);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    RECT needed = {};
+    ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
+                DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return {needed.right, needed.bottom};
+}
+
+// Each result line is shown whole in its label, on one line above the next, whatever the
+// level name holds and however long the line, at every screen's pixels per inch. A name's
+// controls show as the batch writes them (the form widens names as UTF-8 here, so that every
+// character can come from one); a line that outgrows the window, in a wider font than the
+// design's, widens it rather than being cut.
+TEST_F(WindowTest, EveryResultLineIsShownWholeOnOneLine) {
+    const auto form = formInThisProcess();
+    const HWND window = form->handle();
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    struct Case {
+        std::string what;
+        std::u16string path;
+        std::u16string level;
+    };
+    std::vector<Case> cases = {
+        {"too slow, the longest Points line", writeRun("slow.rec", "QWQUU001.LEV", 2001),
+         u"Level: QWQUU001.LEV"},
+        {"a wide level name", writeRun("wide.rec", "WWWWWWWWWWWW"), u"Level: WWWWWWWWWWWW"},
+    };
+    for (const testing::EscapedLevelName& name : testing::kEscapedLevelNames) {
+        const std::string file = "named " + std::to_string(cases.size()) + ".rec";
+        cases.push_back({name.what, writeRun(file, name.level), name.shown});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetWindowTextW(ControlOf(window, "Edit1"), Wide(c.path).c_str());
+        form->Button2Click();
+        const AnalysisReport report = AnalyzeReplay(c.path, codePage);
+        EXPECT_EQ(LinesOf(window),
+                  std::vector<std::u16string>({c.level, report.timeLine, report.pointsLine}));
+
+        const Size client = ClientSize(window);
+        int below = 0;
+        for (const char* name : {"Label2", "Label3", "Label4"}) {
+            SCOPED_TRACE(name);
+            const HWND label = ControlOf(window, name);
+            const SIZE needed = OneLineExtent(label, Text(label));
+            const Rect shown = ClientBounds(label);
+            EXPECT_GE(shown.width, needed.cx);
+            EXPECT_EQ(shown.height, needed.cy) << "one line";
+            EXPECT_LE(shown.left + shown.width, client.width) << "cut by the window's edge";
+            EXPECT_GE(shown.top, below) << "on the line above";
+            below = shown.top + shown.height;
+        }
     }
     EXPECT_TRUE(exceptions.shown.empty());
 }
