@@ -91,7 +91,7 @@ std::string TimeLeftText(std::chrono::system_clock::duration left) {
     if (minutes < 1) {
         return "less than a minute";
     }
-    constexpr long long kMinutesADay = 24 * 60;
+    constexpr long long kMinutesADay = 24LL * 60;
     const long long days = minutes / kMinutesADay;
     const long long hours = minutes / 60 % 24;
     const long long rest = minutes % 60;
