@@ -1,6 +1,8 @@
 #include "judge/judge_command.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory_resource>
 #include <string>
 #include <utility>
@@ -9,12 +11,15 @@
 #include "analysis/recording_analysis.h"
 #include "judge/collect_recordings.h"
 #include "judge/command_line.h"
+#include "judge/folder_lister.h"
+#include "judge/in_order_pool.h"
+#include "judge/judge_recording.h"
+#include "judge/judge_seam.h"
 #include "judge/judge_summary.h"
 #include "judge/path_list.h"
 #include "judge/progress_meter.h"
-#include "judge/recording_places.h"
+#include "judge/recording_opener.h"
 #include "platform/code_page.h"
-#include "platform/read_only_file.h"
 #include "platform/visible_text.h"
 #include "standings/judge_record.h"
 #include "standings/ranking.h"
@@ -83,30 +88,29 @@ class JudgingReports {
     std::size_t problems_;
 };
 
-JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage& codePage,
-                     const CodePage& utf8, std::size_t sequence, std::pmr::memory_resource* memory,
-                     JudgingReports& reports) {
-    // The collection made sure that the path text exists. A recording whose folder can no
-    // longer be reached is refused like a file that is gone, and reported.
-    std::string reason;
-    const std::optional<std::u16string> text = places.enter(input, reason);
-    if (!text) {
-        reports.problem(PathBytes(input.path), reason);
+// One recording between its opening and its record.
+struct InFlight {
+    RecordingOpening opening;
+    JudgedRecording judged;
+};
+
+// The record's analysis: what the opened file holds; for a named path that the analysis
+// refuses, nothing read; for a recording that cannot be read, the lines the window shows for
+// such a file.
+JudgedRecording JudgeInFlight(InFlight& recording, const JudgeInput& input,
+                              const CodePage& codePage, RecordingBuffer& buffer) {
+    RecordingOpening& opening = recording.opening;
+    if (opening.file) {
+        JudgedRecording judged = JudgeOpenedFile(*opening.file, input, codePage, buffer);
+        opening.file.reset();
+        return judged;
     }
-    const RecordingAnalysis analysis = AnalyzeRecording(text.value_or(u""), codePage);
-    // Its record keeps the lines of a file that cannot be opened, as the window shows them; but
-    // that is no verdict on the recording, so it is reported too.
-    if (text && CouldNotOpen(analysis)) {
-        const std::string why = ReadOnlyFile::whyNotOpened(*text);
-        reports.problem(PathBytes(input.path),
-                        why.empty() ? std::string("cannot be read") : "cannot be read: " + why);
+    if (opening.acceptance != Acceptance::accepted) {
+        RecordingAnalysis refused;
+        refused.acceptance = opening.acceptance;
+        return {refused};
     }
-    places.leave();
-    // Only the record stays: the input's path is given back, so a ranked batch holds one copy
-    // of each path.
-    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), analysis, utf8, sequence, memory);
-    input = {};
-    return record;
+    return {AnalyzeUnopenedRecording(codePage)};
 }
 
 // The paths of the command line, then those of the list.
@@ -119,8 +123,22 @@ std::vector<NativePath> NamedPaths(const JudgeOptions& options,
     return paths;
 }
 
+// A test build can pause a batch between its listing and its reading, to change the files
+// meanwhile (see judge_seam.h); the shipped program has no such pause.
+#ifdef ZELVAN_JUDGE_TEST_SEAM
+using Pause = std::function<void()>;
+void PauseHere(const Pause& pause) {
+    if (pause) {
+        pause();
+    }
+}
+#else
+struct Pause {};
+void PauseHere(const Pause&) {}
+#endif
+
 int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
-          const JudgeTerminal& terminal) {
+          const JudgeTerminal& terminal, const Pause& pause) {
     const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
     const Utf8CodePage utf8;
 
@@ -131,15 +149,15 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     for (const PathMessage& message : collected.messages) {
         Report(err, PathBytes(message.path), message.message);
     }
+    PauseHere(pause);
     const std::size_t total = collected.inputs.size();
-    ProgressMeter progress(err, total,
-                           terminal.errIsTerminal && !terminal.outIsThatTerminal &&
-                               total >= ProgressMeter::kMinimumBatch);
+    ProgressMeter progress(
+        err, total,
+        terminal.errIsTerminal && !terminal.outIsTerminal && total >= ProgressMeter::kMinimumBatch);
     JudgingReports reports(err, progress, collected.problemCount());
     VerdictTally tally;
     OutputBuffer output(out);
     AppendHeader(options.layout, output.text());
-    RecordingPlaces recordingPlaces(*codePage);
 
     // The ranked records and one pool for all their texts (see JudgeRecord).
     std::pmr::monotonic_buffer_resource recordTexts;
@@ -149,20 +167,52 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
         ranked.reserve(total);
         memory = &recordTexts;
     }
-    // Once the output fails nothing more can reach the reader, so judging on would only cost
-    // time.
-    for (std::size_t i = 0; i < total && out; ++i) {
-        JudgeRecord record =
-            JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i, memory, reports);
-        tally.count(record.verdict);
-        if (options.layout.ranked) {
-            ranked.push_back(std::move(record));
-        } else {
-            AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
-            output.flushIfLarge();
-        }
-        progress.advance();
-    }
+
+    // Each recording is opened here, in order, then read and judged on any core, and its record
+    // written here again in order. Every recording opened and not yet judged holds a handle.
+    RecordingOpener opener(collected, *codePage, options.walk.followLinks);
+    const std::size_t workers = WorkersForThisMachine();
+    const std::size_t inFlight = FolderLister::budget().files;
+    std::vector<InFlight> recordings(std::min(inFlight, std::max<std::size_t>(total, 1)));
+    std::vector<RecordingBuffer> buffers(std::max<std::size_t>(workers, 1));
+    const InOrderSteps steps{
+        // Once the output fails nothing more can reach the reader, so judging on would only
+        // cost time.
+        [&](std::size_t i) {
+            if (!out) {
+                return false;
+            }
+            recordings[i % recordings.size()].opening = opener.open(collected.inputs[i]);
+            return true;
+        },
+        [&](std::size_t i, std::size_t worker) {
+            InFlight& recording = recordings[i % recordings.size()];
+            recording.judged =
+                JudgeInFlight(recording, collected.inputs[i], *codePage, buffers[worker]);
+        },
+        [&](std::size_t i) {
+            InFlight& recording = recordings[i % recordings.size()];
+            JudgeInput& input = collected.inputs[i];
+            if (!recording.opening.problem.empty()) {
+                reports.problem(PathBytes(input.path), recording.opening.problem);
+            }
+            JudgeRecord record =
+                MakeJudgeRecord(PathBytes(input.path), recording.judged.analysis, utf8, i, memory);
+            recording = {};
+            // Only the record stays: the input's path is given back, so a ranked batch holds
+            // one copy of each path.
+            input = {};
+            tally.count(record.verdict);
+            if (options.layout.ranked) {
+                ranked.push_back(std::move(record));
+            } else {
+                AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
+                output.flushIfLarge();
+            }
+            progress.advance();
+        },
+    };
+    RunInOrder(total, workers, recordings.size(), steps);
     collected.inputs = {};
     if (options.layout.ranked) {
         const std::vector<std::optional<std::size_t>> places = RankRecords(ranked);
@@ -196,10 +246,8 @@ int WriteText(std::ostream& out, std::ostream& err, std::string_view text) {
     return kJudgeOk;
 }
 
-}  // namespace
-
-int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-             const JudgeTerminal& terminal) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+        const JudgeTerminal& terminal, const Pause& pause) {
     try {
         const CommandLine command = ParseCommandLine(argc, argv);
         switch (command.action) {
@@ -213,12 +261,27 @@ int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream&
             case CommandLine::Action::judge:
                 break;
         }
-        return Judge(command.options, out, err, terminal);
+        return Judge(command.options, out, err, terminal, pause);
     } catch (const std::exception& error) {
         // Only resource exhaustion can get here: the analysis reports everything else as text.
         err << kName << ": " << Visible(error.what()) << '\n';
         return kJudgeInternalError;
     }
 }
+
+}  // namespace
+
+int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+             const JudgeTerminal& terminal) {
+    return Run(argc, argv, out, err, terminal, {});
+}
+
+#ifdef ZELVAN_JUDGE_TEST_SEAM
+int RunJudgePausing(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                    const JudgeTerminal& terminal,
+                    const std::function<void()>& betweenListingAndReading) {
+    return Run(argc, argv, out, err, terminal, betweenListingAndReading);
+}
+#endif
 
 }  // namespace zelvan

@@ -1,0 +1,32 @@
+#include "judge/judge_recording.h"
+
+#include "recording/recording_stream.h"
+
+namespace zelvan {
+
+JudgedRecording JudgeRecording(RewindableSource& source, [[maybe_unused]] const JudgeInput& input,
+                               const CodePage& codePage) {
+    return {AnalyzeRecordingFrom(source, codePage)};
+}
+
+std::span<std::byte> RecordingBuffer::take(std::size_t size) {
+    if (size > capacity_) {
+        bytes_ = std::make_unique_for_overwrite<std::byte[]>(size);
+        capacity_ = size;
+    }
+    return {bytes_.get(), size};
+}
+
+JudgedRecording JudgeOpenedFile(ReadOnlyFile& file, const JudgeInput& input,
+                                const CodePage& codePage, RecordingBuffer& buffer) {
+    // The readers' one read: a file this small is never read in parts by them either.
+    if (file.size() > recording::RecordingStream::kBufferSize) {
+        return JudgeRecording(file, input, codePage);
+    }
+    const std::span<std::byte> bytes = buffer.take(static_cast<std::size_t>(file.size()));
+    // The data ends where the file ends now, if it was cut short since it was opened.
+    MemoryByteSource memory(bytes.first(file.read(bytes)));
+    return JudgeRecording(memory, input, codePage);
+}
+
+}  // namespace zelvan
