@@ -25,6 +25,9 @@ const FolderHandle* FolderChain::reach(std::size_t node, Unreached& why) {
     while (shared < chain_.size() && shared < way_.size() && chain_[shared].node == way_[shared]) {
         ++shared;
     }
+    if (shared > 0) {
+        climbTo(shared - 1);
+    }
     truncate(shared);
     for (std::size_t k = shared; k < way_.size(); ++k) {
         chain_.push_back({way_[k], FolderHandle()});
@@ -63,6 +66,41 @@ bool FolderChain::open(std::size_t index, Unreached& why) {
     ++held_;
     keepWithinBudget();
     return true;
+}
+
+// Back up a deep tree, the folder above is one step from the one just left, and far from any
+// held above it. Each step is checked like any opening; one that fails leaves the way from
+// above to say why.
+void FolderChain::climbTo(std::size_t index) {
+    if (chain_[index].folder.valid()) {
+        return;
+    }
+    std::size_t below = index + 1;
+    while (below < chain_.size() && !chain_[below].folder.valid()) {
+        ++below;
+    }
+    if (below == chain_.size()) {
+        return;
+    }
+    std::size_t heldAbove = index;
+    while (heldAbove > 0 && !chain_[heldAbove - 1].folder.valid()) {
+        --heldAbove;
+    }
+    // From above: the openings from the folder held there, or from the root's name.
+    const std::size_t fromAbove = heldAbove == 0 ? index + 1 : index - (heldAbove - 1);
+    if (below - index >= fromAbove) {
+        return;
+    }
+    for (std::size_t k = below; k > index; --k) {
+        FolderOpening parent = lister_.openParent(chain_[k].folder);
+        if (parent.outcome != Outcome::done ||
+            !(parent.identity == folders_[chain_[k - 1].node].identity)) {
+            return;
+        }
+        chain_[k - 1].folder = std::move(parent.folder);
+        // Below the folder to reach, nothing is held on to.
+        chain_[k].folder.reset();
+    }
 }
 
 void FolderChain::enter(std::size_t node, FolderHandle folder) {

@@ -38,7 +38,8 @@ inline constexpr const char* kChangedWhileRunning = "changed while the batch ran
 // Every folder it opens is checked to be the one the walk entered: a folder moved away and
 // replaced, by another one or by a link, is not taken for it. No depth can use up the handles a
 // process may hold: beyond `keep` handles, the one nearest the root is given back, and opened
-// again by name from the one above when it is needed.
+// again when it is needed, by name from the one above or as the parent of one below, whichever
+// is nearer.
 class FolderChain {
   public:
     FolderChain(FolderLister& lister, const std::vector<FolderNode>& folders, bool followLinks,
@@ -62,6 +63,8 @@ class FolderChain {
 
     // Drops every folder from `size` on.
     void truncate(std::size_t size);
+    // Opens the folder at `index` from a folder held below it, when that is nearer.
+    void climbTo(std::size_t index);
     void keepWithinBudget();
     // Opens the folder at `index` of the chain, from the one above or by its root's name.
     bool open(std::size_t index, Unreached& why);

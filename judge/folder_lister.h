@@ -130,6 +130,8 @@ class FolderLister {
     FolderOpening openNamed(const NativePath& path);
     // `name` in `parent`; a link is followed only when `followLinks`.
     FolderOpening openFolder(const FolderHandle& parent, NativePathView name, bool followLinks);
+    // The folder that holds `folder` now, where the system can tell: `failed` where it cannot.
+    FolderOpening openParent(const FolderHandle& folder);
     // Lists every entry of `folder` (whose identity is `identity`) but "." and "..", in the
     // system's order. Empty, or the system's reason why the listing ended early.
     std::string list(const FolderHandle& folder, const FileIdentity& identity,

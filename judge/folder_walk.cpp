@@ -33,7 +33,6 @@ struct Frame {
     NativePath path;  // as shown: the root as given, then the names below it
     std::vector<Entry> entries;
     std::size_t next = 0;
-    std::size_t foldersLeft = 0;
 };
 
 class Walk {
@@ -95,10 +94,9 @@ class Walk {
         }
         std::sort(frame.entries.begin(), frame.entries.end(),
                   [](const Entry& a, const Entry& b) { return InByteOrder(a.key, b.key); });
-        frame.foldersLeft = static_cast<std::size_t>(
-            std::count_if(frame.entries.begin(), frame.entries.end(),
-                          [](const Entry& entry) { return entry.kind == Entry::Kind::folder; }));
-        if (frame.foldersLeft == 0) {
+        // Without subfolders, nothing more is opened in it.
+        if (std::none_of(frame.entries.begin(), frame.entries.end(),
+                         [](const Entry& entry) { return entry.kind == Entry::Kind::folder; })) {
             chain_.release(node);
         }
         stack_.push_back(std::move(frame));
@@ -123,17 +121,15 @@ class Walk {
                 break;
         }
         const std::size_t parent = frame.node;
-        const bool lastFolder = --frame.foldersLeft == 0;
         Unreached why;
         const FolderHandle* folder = chain_.reach(parent, why);
         if (folder == nullptr) {
             visitor_.problem(std::move(path), "cannot read folder: " + why.reason);
             return;
         }
+        // The folder keeps its handle even after its last subfolder: the folders above it are
+        // reached again from it, one step up (see FolderChain).
         FolderOpening opening = lister_.openFolder(*folder, entry.name(), options_.followLinks);
-        if (lastFolder) {
-            chain_.release(parent);
-        }
         switch (opening.outcome) {
             case Outcome::done:
                 break;

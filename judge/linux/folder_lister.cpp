@@ -116,6 +116,14 @@ FolderOpening FolderLister::openFolder(const FolderHandle& parent, NativePathVie
     }
 }
 
+FolderOpening FolderLister::openParent(const FolderHandle& folder) {
+    const int fd = ::openat(folder.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return {Outcome::failed, {}, {}, Reason(errno)};
+    }
+    return Opened(fd);
+}
+
 std::string FolderLister::list(const FolderHandle& folder, const FileIdentity& identity,
                                const std::function<void(const ListedEntry&)>& entry) {
     const posix::FileSystemFacts& facts = state_->facts(folder.get(), identity.device);

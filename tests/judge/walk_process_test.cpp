@@ -60,33 +60,48 @@ bool LinksWork(const testing::TempDir& temp) {
 }
 
 // A recording `depth` folders named "d" below `top` (a folder in `temp`), however long its
-// path: made, and removed again, one folder at a time from inside the last one.
+// path: made, and removed again, one folder at a time from inside the last one. With `forks`,
+// every one of those folders also holds a folder "e" with a recording of its own.
 class DeepTree {
   public:
     DeepTree(const testing::TempDir& temp, const std::string& top, int depth,
-             std::string_view bytes)
-        : depth_(depth) {
+             std::string_view bytes, bool forks = false)
+        : depth_(depth), forks_(forks) {
 #ifdef _WIN32
         top_ = L"\\\\?\\" + testing::Utf8Path(temp.utf8Path() + "\\" + top).wstring();
         std::wstring path = top_;
         ::CreateDirectoryW(path.c_str(), nullptr);
+        const auto write = [&](const std::wstring& file) {
+            std::ofstream(std::filesystem::path(file), std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        };
         for (int i = 0; i < depth; ++i) {
+            if (forks) {
+                ::CreateDirectoryW((path + L"\\e").c_str(), nullptr);
+                write(path + L"\\e\\run.rec");
+            }
             path += L"\\d";
             ::CreateDirectoryW(path.c_str(), nullptr);
         }
         file_ = path + L"\\run.rec";
-        std::ofstream(std::filesystem::path(file_), std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        write(file_);
 #else
         const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
         ::mkdir((temp.utf8Path() + "/" + top).c_str(), 0755);
         bool made = ::chdir((temp.utf8Path() + "/" + top).c_str()) == 0;
+        const auto write = [&](const char* file) {
+            std::ofstream(file, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        };
         for (int i = 0; made && i < depth; ++i) {
-            made = ::mkdir("d", 0755) == 0 && ::chdir("d") == 0;
+            if (forks) {
+                made = ::mkdir("e", 0755) == 0;
+                write("e/run.rec");
+            }
+            made = made && ::mkdir("d", 0755) == 0 && ::chdir("d") == 0;
         }
         if (made) {
-            std::ofstream("run.rec", std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            write("run.rec");
         }
         top_ = temp.utf8Path() + "/" + top;
         made_ = made && ::fchdir(back) == 0;
@@ -101,6 +116,10 @@ class DeepTree {
         for (int i = 0; i < depth_; ++i) {
             ::RemoveDirectoryW(path.c_str());
             path.resize(path.size() - 2);
+            if (forks_) {
+                ::DeleteFileW((path + L"\\e\\run.rec").c_str());
+                ::RemoveDirectoryW((path + L"\\e").c_str());
+            }
         }
 #else
         const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -113,6 +132,10 @@ class DeepTree {
             for (; down > 0; --down) {
                 if (::chdir("..") != 0 || ::rmdir("d") != 0) {
                     break;
+                }
+                if (forks_) {
+                    ::unlink("e/run.rec");
+                    ::rmdir("e");
                 }
             }
         }
@@ -134,6 +157,7 @@ class DeepTree {
 
   private:
     int depth_;
+    bool forks_;
 #ifdef _WIN32
     std::wstring top_;
     std::wstring file_;
@@ -179,6 +203,37 @@ TEST(WalkProcessTest, RecordingsDeeperThanAPathCanReachAreJudged) {
     EXPECT_EQ(named.err, "zelvan-judge: " + path + ": cannot examine: File name too long\n");
     EXPECT_EQ(named.out, kTsvHeader + path + "\t\t\t\t\t\trefused\n");
 #endif
+}
+
+// Two folders at every level, down past where a path can reach, and (where a limit can be set)
+// far fewer files allowed open than the tree is deep: a walk that held a handle per level, or
+// went back to the root for each fork, would run out of handles or time. Every recording is
+// found and judged, deepest first, since "d/" sorts before "e/".
+TEST(WalkProcessTest, ForksAtEveryLevelOfADeepTreeAreJudgedWithFewHandles) {
+    const testing::TempDir temp;
+    const DeepTree tree(temp, "forks", kDeep, RecordingBytes("QWQUU001.LEV", {{6.77, 0}}), true);
+    ASSERT_TRUE(tree.made());
+    std::string expected = kTsvHeader + ScoredRow(DeepPath("forks", kDeep));
+    for (int level = kDeep - 1; level >= 0; --level) {
+        std::string path = "forks";
+        for (int i = 0; i < level; ++i) {
+            path += "/d";
+        }
+        expected += ScoredRow(path + "/e/run.rec");
+    }
+#ifdef _WIN32
+    const ProcessResult result = RunJudgeProcess({"--format", "tsv", "forks"}, temp.utf8Path());
+#else
+    JudgeRun run;
+    run.arguments = {"--format", "tsv", "forks"};
+    run.workingFolder = temp.utf8Path();
+    run.openFileLimit = 64;
+    const JudgeRunResult result = RunJudgeAs(run);
+    ASSERT_EQ(result.notStarted, "");
+#endif
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected);
 }
 
 #ifndef _WIN32
@@ -498,9 +553,10 @@ TEST_F(PathListTest, ListFromCmdSaysWhatItsCodePageChanged) {
 #endif
 
 #ifndef _WIN32
-// The meter redraws one line of standard error in place: where standard output goes to the
-// same terminal, it would land among the records, so it shows only on a terminal of its own.
-TEST(WalkProcessTest, ProgressMeterShowsOnlyOnATerminalTheRecordsDoNotGoTo) {
+// The meter redraws one line of standard error in place: where standard output goes to a
+// terminal, it could be the same one by another name and the meter would land among the
+// records, so it shows only while the records go to a file or a pipe.
+TEST(WalkProcessTest, ProgressMeterShowsOnlyWhenTheRecordsGoToNoTerminal) {
     const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (int i = 0; i < 250; ++i) {
@@ -517,7 +573,8 @@ TEST(WalkProcessTest, ProgressMeterShowsOnlyOnATerminalTheRecordsDoNotGoTo) {
     } cases[] = {
         {"standard error alone on a terminal", Streams::errOnTerminal, true},
         {"both on one terminal", Streams::bothOnOneTerminal, false},
-        {"each on a terminal of its own", Streams::eachOnItsOwnTerminal, true},
+        {"each on a terminal of its own", Streams::eachOnItsOwnTerminal, false},
+        {"records to /dev/tty, the same terminal", Streams::outToTheSameTerminalAsDevTty, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
