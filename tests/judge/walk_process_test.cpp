@@ -345,6 +345,49 @@ TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
                              ScoredRow("runs/elsewhere/deep.rec"));
 }
 
+// -L follows each link from the handle of the folder that holds it, so the system counts the
+// hops of that link's own chain (up to its limit, 40 on Linux), not every hop on the way from
+// the root: eight folders down through links that are each a chain of six (48 hops from the
+// root) are judged; one chain longer than the system follows is reported with its reason.
+TEST(WalkProcessTest, FollowedLinksCountTheirHopsOneLinkAtATime) {
+    const testing::TempDir temp;
+    if (!LinksWork(temp)) {
+        GTEST_SKIP() << "no links can be made here (Wine makes none)";
+    }
+    temp.makeFolder("runs");
+    temp.makeFolder("hops");
+    std::string path = "runs";
+    std::string folder = "runs";
+    std::string back = "..";
+    for (int level = 1; level <= 8; ++level) {
+        const std::string chain = "hops/" + std::to_string(level) + "-";
+        temp.makeLink(folder + "/l" + std::to_string(level), back + "/" + chain + "1");
+        for (int hop = 1; hop < 5; ++hop) {
+            temp.makeLink(chain + std::to_string(hop),
+                          std::to_string(level) + "-" + std::to_string(hop + 1));
+        }
+        folder = "away/f" + std::to_string(level);
+        temp.makeFolder(folder);
+        temp.makeLink(chain + "5", "../" + folder);
+        path += "/l" + std::to_string(level);
+        back = "../..";
+    }
+    temp.write(folder + "/run.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp.write("target.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp.makeLink("runs/far.rec", "../hops/far-1");
+    for (int hop = 1; hop < 40; ++hop) {
+        temp.makeLink("hops/far-" + std::to_string(hop), "far-" + std::to_string(hop + 1));
+    }
+    temp.makeLink("hops/far-40", "../target.rec");
+
+    const ProcessResult result =
+        RunJudgeProcess({"-L", "--format", "tsv", "runs"}, temp.utf8Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "zelvan-judge: runs/far.rec: cannot examine: Too many levels of symbolic links\n");
+    EXPECT_EQ(result.out, kTsvHeader + ScoredRow(path + "/run.rec"));
+}
+
 // A file reached twice, through overlapping folders or a second name, is judged and ranked
 // once, where it is first met; the repeat is noted and the exit status stays 0.
 TEST(WalkProcessTest, EachRecordingIsJudgedOnce) {
