@@ -1,5 +1,9 @@
 #include "judge/in_order_pool.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -136,7 +140,15 @@ void RunAlone(std::size_t count, const InOrderSteps& steps) {
 }  // namespace
 
 std::size_t WorkersForThisMachine() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // The cores this process may run on, which taskset and a container's cpuset make fewer.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (::sched_getaffinity(0, sizeof usable, &usable) == 0) {
+        cores = static_cast<unsigned>(CPU_COUNT(&usable));
+    }
+#endif
     return cores > 1 ? cores : 0;
 }
 

@@ -239,16 +239,18 @@ FileOpening FolderLister::openFile(const FolderHandle& folder, NativePathView na
 }
 
 HandleBudget FolderLister::budget() {
-    // A process may hold this many descriptors (ulimit -n); standard streams, the libraries'
-    // own and the test harness's live in what is left over.
+    // A process may hold this many descriptors (ulimit -n). What the standard streams, the
+    // libraries and whoever started it hold lives in what is left over.
+    constexpr std::size_t kPlenty = std::size_t{1} << 20;
     rlimit limit{};
     std::size_t most = 1024;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        most = static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
-    } else if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        most = std::size_t{1} << 20;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        most = limit.rlim_cur == RLIM_INFINITY
+                   ? kPlenty
+                   : static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, kPlenty));
     }
-    return {std::clamp<std::size_t>(most / 8, 2, 64), std::clamp<std::size_t>(most / 2, 2, 4096)};
+    // More recordings in flight than the workers can take keep files open for nothing.
+    return {std::clamp<std::size_t>(most / 8, 2, 64), std::clamp<std::size_t>(most / 2, 2, 1024)};
 }
 
 PathStatus ExaminePath(const NativePath& path) {
