@@ -60,7 +60,8 @@ RecordingOpening RecordingOpener::openNamed(const JudgeInput& input) {
     if (!opening.file) {
         return CannotBeRead(opening.regular ? opening.whyNot : kChangedWhileRunning);
     }
-    if (!(opening.file->identity() == input.identity)) {
+    // Where the system would not say which file it was, only its opening can (see ExaminePath).
+    if (input.identity != FileIdentity{} && !(opening.file->identity() == input.identity)) {
         return CannotBeRead(kChangedWhileRunning);
     }
     return {std::move(opening.file), Acceptance::accepted, {}};

@@ -1,14 +1,13 @@
-#include "judge/folder_walk.h"
+#include "judge/folder_lister.h"
 
 #include <windows.h>
+#include <winternl.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -23,6 +22,10 @@ namespace {
 // The listing call fills this much at a time.
 constexpr std::size_t kListingBufferSize = std::size_t{64} * 1024;
 
+// What the native opening says of a folder opened as a file, and of a file opened as a folder.
+constexpr NTSTATUS kFileIsAFolder = static_cast<NTSTATUS>(0xC00000BAL);
+constexpr NTSTATUS kNotAFolder = static_cast<NTSTATUS>(0xC0000103L);
+
 std::string Reason(DWORD error) {
     return std::system_category().message(static_cast<int>(error));
 }
@@ -32,29 +35,6 @@ bool IsMissing(DWORD error) {
            error == ERROR_INVALID_NAME;
 }
 
-// Opens an entry to ask about it, links followed, without asking for its data: no sharing
-// conflict and no effect on a file.
-win32::UniqueHandle OpenToAsk(const std::wstring& systemPath, DWORD access = 0) {
-    return win32::OwnHandle(::CreateFileW(
-        systemPath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
-struct EntryInfo {
-    DWORD attributes = 0;
-    FileIdentity identity{};
-};
-
-std::optional<EntryInfo> Ask(const win32::UniqueHandle& handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileInformationByHandle(handle.get(), &info) == 0) {
-        return std::nullopt;
-    }
-    return EntryInfo{info.dwFileAttributes,
-                     {info.dwVolumeSerialNumber,
-                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow}};
-}
-
 // Symbolic links and junctions lead elsewhere; other reparse points (compressed, deduplicated
 // or cloud files) are the files themselves.
 bool IsLink(DWORD attributes, DWORD reparseTag) {
@@ -62,215 +42,247 @@ bool IsLink(DWORD attributes, DWORD reparseTag) {
            (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
-// One entry of a folder, examined as far as the walk needs it.
-struct Entry {
-    enum class Kind { recording, folder, problem };
-    std::wstring name;
-    Kind kind = Kind::recording;
-    FileIdentity identity{};  // of a recording
-    std::string reason;       // of a problem
-
-    static Entry Folder(std::wstring name) { return {std::move(name), Kind::folder, {}, {}}; }
-    static Entry Recording(std::wstring name, FileIdentity identity) {
-        return {std::move(name), Kind::recording, identity, {}};
-    }
-    static Entry Problem(std::wstring name, std::string reason) {
-        return {std::move(name), Kind::problem, {}, std::move(reason)};
-    }
+// What an open handle is: its attributes, and which file.
+struct HandleInfo {
+    DWORD attributes = 0;
+    FileIdentity identity{};
 };
 
-// Sorted by these keys, the entries come in the order of the whole paths, since a folder's
-// paths all continue with a separator.
-bool InPathOrder(const Entry& a, const Entry& b) {
-    std::wstring left = a.name;
-    std::wstring right = b.name;
-    if (a.kind == Entry::Kind::folder) {
-        left += L'\\';
+std::optional<HandleInfo> Ask(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) == 0) {
+        return std::nullopt;
     }
-    if (b.kind == Entry::Kind::folder) {
-        right += L'\\';
-    }
-    return InByteOrder(left, right);
+    return HandleInfo{info.dwFileAttributes,
+                      {info.dwVolumeSerialNumber,
+                       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow}};
 }
 
-struct Frame {
-    NativePath path;          // as shown: the root as given, then the names below it
-    std::wstring systemPath;  // the extended full path, which any length and depth can take
-    std::vector<Entry> entries;
-    std::size_t next = 0;
+// Whether an entry opened as itself (not followed) is a link.
+bool OpenedALink(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0 &&
+           IsLink(tag.FileAttributes, tag.ReparseTag);
+}
+
+// How a native opening went: the handle, or the status and the Win32 error it stands for.
+struct Native {
+    win32::UniqueHandle handle;
+    NTSTATUS status = 0;
+    DWORD error = ERROR_SUCCESS;
 };
 
-class Walk {
-  public:
-    Walk(const WalkOptions& options, WalkVisitor& visitor)
-        : options_(options), visitor_(visitor), listing_(kListingBufferSize / 8) {}
+// Opens `name` in the folder open at `folder` with the native call, which takes a folder's
+// handle: the name is taken exactly as it is spelt (a trailing dot or blank kept, "nul.rec" a
+// file, no length limit for the path above it), and a reparse point is followed only when
+// `followLinks`.
+Native OpenIn(HANDLE folder, NativePathView name, ACCESS_MASK access, ULONG options,
+              bool followLinks) {
+    UNICODE_STRING text{};
+    text.Buffer = const_cast<wchar_t*>(name.data());
+    text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    text.MaximumLength = text.Length;
+    OBJECT_ATTRIBUTES attributes{};
+    // As the Win32 calls open a name: letters in any case.
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE handle = nullptr;
+    const NTSTATUS status = ::NtCreateFile(
+        &handle, access | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes, &io, nullptr, 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+        options | FILE_SYNCHRONOUS_IO_NONALERT | (followLinks ? 0 : FILE_OPEN_REPARSE_POINT),
+        nullptr, 0);
+    if (!NT_SUCCESS(status)) {
+        return {nullptr, status, ::RtlNtStatusToDosError(status)};
+    }
+    return {win32::UniqueHandle(handle), status, ERROR_SUCCESS};
+}
 
-    void run(const NativePath& root) {
-        // The user's own spelling, as ExaminePath took it.
-        const std::optional<std::wstring> systemPath = win32::SpeltPath(root);
-        if (!systemPath) {
-            visitor_.problem(root, "cannot read folder: " + Reason(::GetLastError()));
-            return;
-        }
-        // The separator that std::filesystem would put between the root and a name: none after
-        // "runs\" or a drive's "C:".
-        const std::wstring joined = (std::filesystem::path(root) / L"x").native();
-        rootPrefix_ = joined.substr(0, joined.size() - 1);
-        push(root, *systemPath);
-        while (!stack_.empty()) {
-            step();
+// Opened without following: a reparse point that is not a link is the file itself, which the
+// file system presents only when it is followed. What that reaches is checked by its identity.
+Native OpenInAsItself(HANDLE folder, NativePathView name, ACCESS_MASK access, ULONG options,
+                      bool followLinks, bool& link) {
+    Native opened = OpenIn(folder, name, access, options, followLinks);
+    link = false;
+    if (followLinks || !opened.handle) {
+        return opened;
+    }
+    const std::optional<HandleInfo> info = Ask(opened.handle.get());
+    if (info && (info->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        link = OpenedALink(opened.handle.get());
+        if (!link) {
+            return OpenIn(folder, name, access, options, true);
         }
     }
+    return opened;
+}
 
-  private:
-    NativePath pathBelow(const Frame& frame, const std::wstring& name) const {
-        if (&frame == &stack_.front()) {
-            return rootPrefix_ + name;
-        }
-        return frame.path + L'\\' + name;
+FolderOpening OpenedFolder(win32::UniqueHandle handle) {
+    const std::optional<HandleInfo> info = Ask(handle.get());
+    if (!info) {
+        return {Outcome::failed, {}, {}, Reason(::GetLastError())};
     }
-
-    static std::wstring SystemPathBelow(const std::wstring& folder, const std::wstring& name) {
-        return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+    if ((info->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return {Outcome::otherKind, {}, {}, Reason(ERROR_DIRECTORY)};
     }
-
-    void push(NativePath path, std::wstring systemPath) {
-        const win32::UniqueHandle folder = OpenToAsk(systemPath, FILE_LIST_DIRECTORY);
-        if (!folder) {
-            const DWORD error = ::GetLastError();
-            // Gone since it was listed: nothing of the tree is left out.
-            if (!stack_.empty() && IsMissing(error)) {
-                return;
-            }
-            visitor_.problem(path, "cannot read folder: " + Reason(error));
-            return;
-        }
-        const std::optional<EntryInfo> info = Ask(folder);
-        if (!info) {
-            visitor_.problem(path, "cannot read folder: " + Reason(::GetLastError()));
-            return;
-        }
-        if (!visitor_.enterFolder(path, info->identity)) {
-            return;
-        }
-        Frame frame;
-        frame.path = std::move(path);
-        frame.systemPath = std::move(systemPath);
-        const DWORD error = list(folder, frame.systemPath, info->identity.device, frame.entries);
-        if (error != ERROR_SUCCESS) {
-            // What was listed before the error is still walked.
-            visitor_.problem(frame.path, "cannot read folder: " + Reason(error));
-        }
-        std::sort(frame.entries.begin(), frame.entries.end(), InPathOrder);
-        stack_.push_back(std::move(frame));
-    }
-
-    void step() {
-        Frame& frame = stack_.back();
-        if (frame.next == frame.entries.size()) {
-            stack_.pop_back();
-            return;
-        }
-        const Entry& entry = frame.entries[frame.next++];
-        NativePath path = pathBelow(frame, entry.name);
-        switch (entry.kind) {
-            case Entry::Kind::recording: {
-                // Beyond this length only the extended form reaches a file.
-                const bool tooLong = path.size() >= MAX_PATH;
-                visitor_.recording(std::move(path), entry.identity, tooLong);
-                return;
-            }
-            case Entry::Kind::problem:
-                visitor_.problem(std::move(path), entry.reason);
-                return;
-            case Entry::Kind::folder:
-                break;
-        }
-        std::wstring systemPath = SystemPathBelow(frame.systemPath, entry.name);
-        push(std::move(path), std::move(systemPath));
-    }
-
-    // Lists the folder into `entries`, examining each entry as far as its name and attributes
-    // leave open. Returns ERROR_SUCCESS, or the error that ended the listing.
-    DWORD list(const win32::UniqueHandle& folder, const std::wstring& systemPath,
-               std::uint64_t volume, std::vector<Entry>& entries) {
-        const auto size = static_cast<DWORD>(listing_.size() * sizeof(listing_[0]));
-        for (;;) {
-            if (::GetFileInformationByHandleEx(folder.get(), FileIdBothDirectoryInfo,
-                                               listing_.data(), size) == 0) {
-                const DWORD error = ::GetLastError();
-                return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
-            }
-            const auto* bytes = reinterpret_cast<const unsigned char*>(listing_.data());
-            for (std::size_t offset = 0;;) {
-                FILE_ID_BOTH_DIR_INFO info;
-                std::memcpy(&info, bytes + offset, offsetof(FILE_ID_BOTH_DIR_INFO, FileName));
-                std::wstring name(info.FileNameLength / sizeof(wchar_t), L'\0');
-                std::memcpy(name.data(), bytes + offset + offsetof(FILE_ID_BOTH_DIR_INFO, FileName),
-                            name.size() * sizeof(wchar_t));
-                if (name != L"." && name != L"..") {
-                    examine(systemPath, volume, std::move(name), info, entries);
-                }
-                if (info.NextEntryOffset == 0) {
-                    break;
-                }
-                offset += info.NextEntryOffset;
-            }
-        }
-    }
-
-    void examine(const std::wstring& folderPath, std::uint64_t volume, std::wstring name,
-                 const FILE_ID_BOTH_DIR_INFO& info, std::vector<Entry>& entries) {
-        // With a reparse point, the field of extended attributes holds its tag.
-        if (IsLink(info.FileAttributes, info.EaSize)) {
-            if (options_.followLinks) {
-                follow(SystemPathBelow(folderPath, name), std::move(name), entries);
-            }
-            return;
-        }
-        if ((info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            entries.push_back(Entry::Folder(std::move(name)));
-            return;
-        }
-        if ((info.FileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 || !HasRecordingMark(name)) {
-            return;
-        }
-        const FileIdentity identity{volume, static_cast<std::uint64_t>(info.FileId.QuadPart)};
-        entries.push_back(Entry::Recording(std::move(name), identity));
-    }
-
-    // A link, followed: what it leads to counts as itself.
-    void follow(const std::wstring& systemPath, std::wstring name, std::vector<Entry>& entries) {
-        const win32::UniqueHandle target = OpenToAsk(systemPath);
-        std::optional<EntryInfo> info;
-        if (target) {
-            info = Ask(target);
-        }
-        if (!info) {
-            const DWORD error = ::GetLastError();
-            // A link to nothing is no recording.
-            if (!IsMissing(error)) {
-                entries.push_back(
-                    Entry::Problem(std::move(name), "cannot examine: " + Reason(error)));
-            }
-            return;
-        }
-        if ((info->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            entries.push_back(Entry::Folder(std::move(name)));
-        } else if ((info->attributes & FILE_ATTRIBUTE_DEVICE) == 0 && HasRecordingMark(name)) {
-            entries.push_back(Entry::Recording(std::move(name), info->identity));
-        }
-    }
-
-    const WalkOptions& options_;
-    WalkVisitor& visitor_;
-    // 8-byte units: the records are aligned for their 64-bit fields.
-    std::vector<std::uint64_t> listing_;
-    std::vector<Frame> stack_;
-    NativePath rootPrefix_;
-};
+    return {Outcome::done, FolderHandle(handle.release()), info->identity, {}};
+}
 
 }  // namespace
+
+void FolderHandle::reset() {
+    if (handle_ != kNone) {
+        ::CloseHandle(handle_);
+        handle_ = kNone;
+    }
+}
+
+struct FolderLister::State {
+    // 8-byte units: the records are aligned for their 64-bit fields.
+    std::vector<std::uint64_t> listing = std::vector<std::uint64_t>(kListingBufferSize / 8);
+};
+
+FolderLister::FolderLister() : state_(std::make_unique<State>()) {}
+
+FolderLister::~FolderLister() = default;
+
+FolderOpening FolderLister::openNamed(const NativePath& path) {
+    // The user's own spelling, as ExaminePath took it.
+    const std::optional<std::wstring> spelt = win32::SpeltPath(path);
+    if (!spelt) {
+        return {Outcome::failed, {}, {}, Reason(::GetLastError())};
+    }
+    win32::UniqueHandle folder = win32::OwnHandle(
+        ::CreateFileW(spelt->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) {
+        const DWORD error = ::GetLastError();
+        return {IsMissing(error) ? Outcome::gone : Outcome::failed, {}, {}, Reason(error)};
+    }
+    return OpenedFolder(std::move(folder));
+}
+
+FolderOpening FolderLister::openFolder(const FolderHandle& parent, NativePathView name,
+                                       bool followLinks) {
+    bool link = false;
+    Native opened = OpenInAsItself(parent.get(), name, FILE_LIST_DIRECTORY | FILE_TRAVERSE,
+                                   FILE_DIRECTORY_FILE, followLinks, link);
+    if (!opened.handle) {
+        if (opened.status == kNotAFolder) {
+            return {Outcome::otherKind, {}, {}, Reason(opened.error)};
+        }
+        return {IsMissing(opened.error) ? Outcome::gone : Outcome::failed,
+                {},
+                {},
+                Reason(opened.error)};
+    }
+    if (link) {
+        return {Outcome::link, {}, {}, {}};
+    }
+    return OpenedFolder(std::move(opened.handle));
+}
+
+// A relative opening cannot name the folder above: the way down from the root is the only one.
+FolderOpening FolderLister::openParent(const FolderHandle&) {
+    return {Outcome::failed, {}, {}, Reason(ERROR_NOT_SUPPORTED)};
+}
+
+std::string FolderLister::list(const FolderHandle& folder, const FileIdentity& identity,
+                               const std::function<void(const ListedEntry&)>& entry) {
+    std::vector<std::uint64_t>& listing = state_->listing;
+    const auto size = static_cast<DWORD>(listing.size() * sizeof(listing[0]));
+    for (;;) {
+        if (::GetFileInformationByHandleEx(folder.get(), FileIdBothDirectoryInfo, listing.data(),
+                                           size) == 0) {
+            const DWORD error = ::GetLastError();
+            return error == ERROR_NO_MORE_FILES ? std::string() : Reason(error);
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(listing.data());
+        for (std::size_t offset = 0;;) {
+            FILE_ID_BOTH_DIR_INFO info;
+            std::memcpy(&info, bytes + offset, offsetof(FILE_ID_BOTH_DIR_INFO, FileName));
+            std::wstring name(info.FileNameLength / sizeof(wchar_t), L'\0');
+            std::memcpy(name.data(), bytes + offset + offsetof(FILE_ID_BOTH_DIR_INFO, FileName),
+                        name.size() * sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                ListedEntry listed{name, EntryKind::file, std::nullopt};
+                // With a reparse point, the field of extended attributes holds its tag.
+                if (IsLink(info.FileAttributes, info.EaSize)) {
+                    listed.kind = EntryKind::link;
+                } else if ((info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                    listed.kind = EntryKind::folder;
+                } else if ((info.FileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+                    listed.kind = EntryKind::other;
+                } else if (info.FileId.QuadPart != 0) {
+                    // A file system that numbers no files gives 0.
+                    listed.identity = FileIdentity{
+                        identity.device, static_cast<std::uint64_t>(info.FileId.QuadPart)};
+                }
+                entry(listed);
+            }
+            if (info.NextEntryOffset == 0) {
+                break;
+            }
+            offset += info.NextEntryOffset;
+        }
+    }
+}
+
+EntryLook FolderLister::look(const FolderHandle& folder, NativePathView name, bool followLinks) {
+    bool link = false;
+    const Native opened = OpenInAsItself(folder.get(), name, 0, 0, followLinks, link);
+    if (!opened.handle) {
+        return {IsMissing(opened.error) ? Outcome::gone : Outcome::failed,
+                EntryKind::unknown,
+                {},
+                Reason(opened.error)};
+    }
+    const std::optional<HandleInfo> info = Ask(opened.handle.get());
+    if (!info) {
+        return {Outcome::failed, EntryKind::unknown, {}, Reason(::GetLastError())};
+    }
+    EntryKind kind = EntryKind::file;
+    if (link) {
+        kind = EntryKind::link;
+    } else if ((info->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        kind = EntryKind::folder;
+    } else if (!win32::IsRegularFile(opened.handle.get())) {
+        kind = EntryKind::other;
+    }
+    return {Outcome::done, kind, info->identity, {}};
+}
+
+FileOpening FolderLister::openFile(const FolderHandle& folder, NativePathView name,
+                                   bool followLinks) {
+    bool link = false;
+    Native opened = OpenInAsItself(folder.get(), name, GENERIC_READ, FILE_NON_DIRECTORY_FILE,
+                                   followLinks, link);
+    if (!opened.handle) {
+        if (opened.status == kFileIsAFolder) {
+            return {Outcome::otherKind, nullptr, {}};
+        }
+        return {IsMissing(opened.error) ? Outcome::gone : Outcome::failed, nullptr,
+                Reason(opened.error)};
+    }
+    if (link) {
+        return {Outcome::link, nullptr, {}};
+    }
+    const std::optional<FileIdentity> identity = win32::RegularFileIdentity(opened.handle.get());
+    LARGE_INTEGER size{};
+    if (!identity || ::GetFileSizeEx(opened.handle.get(), &size) == 0 || size.QuadPart < 0) {
+        return {Outcome::otherKind, nullptr, {}};
+    }
+    return {Outcome::done,
+            ReadOnlyFile::adopt(opened.handle.release(), static_cast<std::uint64_t>(size.QuadPart),
+                                *identity),
+            {}};
+}
+
+// Handles are no scarce resource here: deep trees keep every folder on their way open.
+HandleBudget FolderLister::budget() {
+    return {4096, 1024};
+}
 
 PathStatus ExaminePath(const NativePath& named) {
     // No name is empty or holds a zero character.
@@ -296,19 +308,26 @@ PathStatus ExaminePath(const NativePath& named) {
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0 || win32::ReachesDevice(path)) {
         return status;
     }
-    const win32::UniqueHandle entry = OpenToAsk(path);
-    if (const std::optional<EntryInfo> info = entry ? Ask(entry) : std::nullopt) {
-        status.identity = info->identity;
+    // Opened to ask, links followed, without asking for its data: no sharing conflict and no
+    // effect on a file.
+    const win32::UniqueHandle entry = win32::OwnHandle(
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::optional<HandleInfo> info = entry ? Ask(entry.get()) : std::nullopt;
+    if (!info) {
+        // There, but not to be asked which file it is: its opening will say why it cannot be
+        // read.
         status.kind =
-            (info->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::other;
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::file;
+        return status;
+    }
+    status.identity = info->identity;
+    if ((info->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         status.kind = PathKind::folder;
+    } else if (win32::IsRegularFile(entry.get())) {
+        status.kind = PathKind::file;
     }
     return status;
-}
-
-void WalkFolder(const NativePath& root, const WalkOptions& options, WalkVisitor& visitor) {
-    Walk(options, visitor).run(root);
 }
 
 }  // namespace zelvan

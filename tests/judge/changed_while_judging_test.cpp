@@ -6,7 +6,9 @@
 // lines the window shows for a recording that cannot be read, and nothing outside the tree is
 // read.
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -69,81 +71,61 @@ struct Files {
     testing::TempDir temp;
 };
 
-bool LinksWork() {
-    const testing::TempDir temp;
-    temp.makeLink("link-probe", "nothing");
-    return fs::is_symlink(fs::symlink_status(testing::Utf8Path(temp.utf8Path() + "/link-probe")));
+using Swap = void (*)(const Files& files);
+
+struct Change {
+    const char* name;
+    std::vector<std::string> options;
+    const char* named;    // the path named: the tree, or named.rec
+    const char* changed;  // the recording that changed
+    Swap swap;
+    std::string reason;
+};
+
+// Judges with `change` made between the listing and the reading.
+void ExpectReported(const Change& change) {
+    SCOPED_TRACE(change.name);
+    const Files files;
+    std::vector<std::string> arguments = {"zelvan-judge"};
+    arguments.insert(arguments.end(), change.options.begin(), change.options.end());
+    arguments.push_back(files.at(change.named));
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunJudgePausing(static_cast<int>(argv.size()), argv.data(), out, err, {},
+                                         [&] { change.swap(files); });
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(err.str(), "zelvan-judge: " + files.at(change.changed) +
+                             ": cannot be read: " + change.reason + "\n");
+    const std::string unread = Unread(files.at(change.changed));
+    EXPECT_EQ(out.str(), std::string(change.named) == "tree"
+                             ? Scored(files.at("tree/a.rec")) + "\n" + unread
+                             : unread);
+    EXPECT_THAT(out.str(), Not(HasSubstr("SECRET")));
 }
 
-TEST(ChangedWhileJudging, EachChangeIsReportedAndNothingOutsideTheTreeIsRead) {
-    using Swap = void (*)(const Files& files);
-    const struct {
-        const char* name;
-        bool needsLinks;
-        std::vector<std::string> options;
-        const char* named;    // the path named: the tree, or named.rec
-        const char* changed;  // the recording that changed
-        Swap swap;
-        std::string reason;
-    } cases[] = {
-        {"folder replaced by a link to a folder outside",
-         true,
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::rename(files.file("tree/z"), files.file("away"));
-             files.link("tree/z", "../private");
-         },
-         "changed while the batch ran"},
-        {"recording replaced by a link to a file outside",
-         true,
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             files.link("tree/z/x.rec", "../../private/x.rec");
-         },
-         "changed while the batch ran"},
-        {"followed links: recording replaced by a link to a file outside",
-         true,
-         {"-L"},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             files.link("tree/z/x.rec", "../../private/x.rec");
-         },
-         "changed while the batch ran"},
-        {"followed links: folder replaced by a link to a folder outside",
-         true,
-         {"-L"},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::rename(files.file("tree/z"), files.file("away"));
-             files.link("tree/z", "../private");
-         },
-         "changed while the batch ran"},
+const std::string kChanged = "changed while the batch ran";
+
+TEST(ChangedWhileJudging, FilesAndFoldersReplacedOrDeletedAreReported) {
+    const Change changes[] = {
         {"recording deleted",
-         false,
          {},
          "tree",
          "tree/z/x.rec",
          [](const Files& files) { fs::remove(files.file("tree/z/x.rec")); },
          NoSuchFile()},
         {"recording replaced by another file",
-         false,
          {},
          "tree",
          "tree/z/x.rec",
          [](const Files& files) {
              fs::rename(files.file("private/x.rec"), files.file("tree/z/x.rec"));
          },
-         "changed while the batch ran"},
+         kChanged},
         {"folder replaced by another folder",
-         false,
          {},
          "tree",
          "tree/z/x.rec",
@@ -151,12 +133,24 @@ TEST(ChangedWhileJudging, EachChangeIsReportedAndNothingOutsideTheTreeIsRead) {
              fs::rename(files.file("tree/z"), files.file("away"));
              fs::rename(files.file("private"), files.file("tree/z"));
          },
-         "changed while the batch ran"},
+         kChanged},
+        {"named recording replaced by another file",
+         {},
+         "named.rec",
+         "named.rec",
+         [](const Files& files) {
+             fs::rename(files.file("private/x.rec"), files.file("named.rec"));
+         },
+         kChanged},
+        {"named recording deleted",
+         {},
+         "named.rec",
+         "named.rec",
+         [](const Files& files) { fs::remove(files.file("named.rec")); },
+         NoSuchFile()},
 #ifndef _WIN32
-        // Opening a FIFO that nobody writes to would wait for ever; a device reads bytes that no
-        // file holds.
+        // Opening a FIFO that nobody writes to would wait for ever.
         {"recording replaced by a FIFO",
-         false,
          {},
          "tree",
          "tree/z/x.rec",
@@ -164,29 +158,8 @@ TEST(ChangedWhileJudging, EachChangeIsReportedAndNothingOutsideTheTreeIsRead) {
              fs::remove(files.file("tree/z/x.rec"));
              ASSERT_EQ(::mkfifo(files.at("tree/z/x.rec").c_str(), 0644), 0);
          },
-         "changed while the batch ran"},
-        {"recording replaced by a link to /dev/zero",
-         true,
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             files.link("tree/z/x.rec", "/dev/zero");
-         },
-         "changed while the batch ran"},
-        {"followed links: recording replaced by a link to /dev/zero",
-         true,
-         {"-L"},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             files.link("tree/z/x.rec", "/dev/zero");
-         },
-         "changed while the batch ran"},
+         kChanged},
         {"named recording replaced by a FIFO",
-         false,
          {},
          "named.rec",
          "named.rec",
@@ -194,12 +167,55 @@ TEST(ChangedWhileJudging, EachChangeIsReportedAndNothingOutsideTheTreeIsRead) {
              fs::remove(files.file("named.rec"));
              ASSERT_EQ(::mkfifo(files.at("named.rec").c_str(), 0644), 0);
          },
-         "changed while the batch ran"},
+         kChanged},
 #endif
-        // A named path is followed through links, since the user named it; but it must still
-        // lead to the file that was examined.
+    };
+    for (const Change& change : changes) {
+        ExpectReported(change);
+    }
+}
+
+// Not followed, a link is no recording; followed (-L), it leads to another file than the one
+// listed. A named path is followed through links, since the user named it, but must still lead
+// to the file that was examined.
+TEST(ChangedWhileJudging, FilesAndFoldersReplacedByLinksAreReported) {
+    if (!LinksWork(testing::TempDir())) {
+        GTEST_SKIP() << "no links can be made here (Wine makes none)";
+    }
+    const auto folderToLink = [](const Files& files) {
+        fs::rename(files.file("tree/z"), files.file("away"));
+        files.link("tree/z", "../private");
+    };
+    const auto fileToLink = [](const Files& files) {
+        fs::remove(files.file("tree/z/x.rec"));
+        files.link("tree/z/x.rec", "../../private/x.rec");
+    };
+    const Change changes[] = {
+        {"folder replaced by a link to a folder outside",
+         {},
+         "tree",
+         "tree/z/x.rec",
+         folderToLink,
+         kChanged},
+        {"recording replaced by a link to a file outside",
+         {},
+         "tree",
+         "tree/z/x.rec",
+         fileToLink,
+         kChanged},
+        {"followed links: folder replaced by a link to a folder outside",
+         {"-L"},
+         "tree",
+         "tree/z/x.rec",
+         folderToLink,
+         kChanged},
+        {"followed links: recording replaced by a link to a file outside",
+         {"-L"},
+         "tree",
+         "tree/z/x.rec",
+         fileToLink,
+         kChanged},
         {"named recording replaced by a link to another file",
-         true,
          {},
          "named.rec",
          "named.rec",
@@ -207,57 +223,31 @@ TEST(ChangedWhileJudging, EachChangeIsReportedAndNothingOutsideTheTreeIsRead) {
              fs::remove(files.file("named.rec"));
              files.link("named.rec", "private/x.rec");
          },
-         "changed while the batch ran"},
-        {"named recording replaced by another file",
-         false,
+         kChanged},
+#ifndef _WIN32
+        // A device reads bytes that no file holds.
+        {"recording replaced by a link to /dev/zero",
          {},
-         "named.rec",
-         "named.rec",
+         "tree",
+         "tree/z/x.rec",
          [](const Files& files) {
-             fs::rename(files.file("private/x.rec"), files.file("named.rec"));
+             fs::remove(files.file("tree/z/x.rec"));
+             files.link("tree/z/x.rec", "/dev/zero");
          },
-         "changed while the batch ran"},
-        {"named recording deleted",
-         false,
-         {},
-         "named.rec",
-         "named.rec",
-         [](const Files& files) { fs::remove(files.file("named.rec")); },
-         NoSuchFile()},
+         kChanged},
+        {"followed links: recording replaced by a link to /dev/zero",
+         {"-L"},
+         "tree",
+         "tree/z/x.rec",
+         [](const Files& files) {
+             fs::remove(files.file("tree/z/x.rec"));
+             files.link("tree/z/x.rec", "/dev/zero");
+         },
+         kChanged},
+#endif
     };
-    const bool linksWork = LinksWork();
-    int skipped = 0;
-    for (const auto& c : cases) {
-        if (c.needsLinks && !linksWork) {
-            ++skipped;
-            continue;
-        }
-        SCOPED_TRACE(c.name);
-        const Files files;
-
-        std::vector<std::string> arguments = {"zelvan-judge"};
-        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        arguments.push_back(files.at(c.named));
-        std::vector<const char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(argument.c_str());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        const int exitCode = RunJudgePausing(static_cast<int>(argv.size()), argv.data(), out, err,
-                                             {}, [&] { c.swap(files); });
-        EXPECT_EQ(exitCode, 1);
-        EXPECT_EQ(err.str(),
-                  "zelvan-judge: " + files.at(c.changed) + ": cannot be read: " + c.reason + "\n");
-        const std::string unread = Unread(files.at(c.changed));
-        EXPECT_EQ(out.str(), std::string(c.named) == "tree"
-                                 ? Scored(files.at("tree/a.rec")) + "\n" + unread
-                                 : unread);
-        EXPECT_THAT(out.str(), Not(HasSubstr("SECRET")));
-    }
-    if (skipped != 0) {
-        GTEST_SKIP() << skipped
-                     << " changes need links, which cannot be made here (Wine makes none)";
+    for (const Change& change : changes) {
+        ExpectReported(change);
     }
 }
 

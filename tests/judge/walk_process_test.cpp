@@ -53,12 +53,6 @@ std::string Utf16WithMark(std::string_view ascii) {
     return bytes;
 }
 
-bool LinksWork(const testing::TempDir& temp) {
-    temp.makeLink("link-probe", "nothing");
-    return std::filesystem::is_symlink(
-        std::filesystem::symlink_status(testing::Utf8Path(temp.utf8Path() + "/link-probe")));
-}
-
 // A recording `depth` folders named "d" below `top` (a folder in `temp`), however long its
 // path: made, and removed again, one folder at a time from inside the last one. With `forks`,
 // every one of those folders also holds a folder "e" with a recording of its own.
