@@ -16,10 +16,6 @@
 
 namespace zelvan {
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
-    return openSayingWhy(text).file;
-}
-
 ReadOnlyFile::Opening ReadOnlyFile::openSayingWhy(std::u16string_view text) {
     const std::optional<SystemPath> spelt = ToSystemPath(text);
     if (!spelt || spelt->empty()) {
@@ -51,27 +47,8 @@ ReadOnlyFile::Opening ReadOnlyFile::openSayingWhy(std::u16string_view text) {
         {}};
 }
 
-std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
-    return openSayingWhy(text).whyNot;
-}
-
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::adopt(Handle handle, std::uint64_t size,
-                                                  FileIdentity identity) {
-    try {
-        return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
-            new ReadOnlyFile(handle, size, identity));
-    } catch (...) {
-        close(handle);
-        throw;
-    }
-}
-
 void ReadOnlyFile::close(Handle handle) {
     ::close(handle);
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-    close(handle_);
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {

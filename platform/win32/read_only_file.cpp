@@ -29,10 +29,6 @@ win32::UniqueHandle OpenForReading(const std::wstring& path) {
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
-    return openSayingWhy(text).file;
-}
-
 ReadOnlyFile::Opening ReadOnlyFile::openSayingWhy(std::u16string_view text) {
     const std::optional<SystemPath> path = ToSystemPath(text);
     if (!path || path->empty()) {
@@ -63,27 +59,8 @@ ReadOnlyFile::Opening ReadOnlyFile::openSayingWhy(std::u16string_view text) {
         adopt(handle.release(), static_cast<std::uint64_t>(size.QuadPart), *identity), true, {}};
 }
 
-std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
-    return openSayingWhy(text).whyNot;
-}
-
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::adopt(Handle handle, std::uint64_t size,
-                                                  FileIdentity identity) {
-    try {
-        return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
-            new ReadOnlyFile(handle, size, identity));
-    } catch (...) {
-        close(handle);
-        throw;
-    }
-}
-
 void ReadOnlyFile::close(Handle handle) {
     ::CloseHandle(handle);
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-    close(handle_);
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {

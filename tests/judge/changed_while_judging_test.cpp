@@ -51,8 +51,8 @@ std::string Unread(const std::string& path) {
     return path + "\nLevel: \nTime:             \nPoints: ERROR: WRONG LEVEL! NO POINTS!\n";
 }
 
-// tree/a.rec and tree/z/x.rec score; outside the tree, private/x.rec names another level and
-// scores too, so a record taken from it would show. named.rec is named on the command line.
+// tree/a.rec, tree/z/x.rec and named.rec score; outside the tree, private/x.rec names another
+// level, so that a record taken from it would show.
 struct Files {
     Files() {
         const std::string scoring = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
@@ -64,31 +64,31 @@ struct Files {
 
     std::string at(const std::string& name) const { return temp.utf8Path() + Native("/" + name); }
     fs::path file(const std::string& name) const { return testing::Utf8Path(at(name)); }
-    void link(const std::string& name, const std::string& target) const {
-        temp.makeLink(name, target);
-    }
 
     testing::TempDir temp;
 };
 
-using Swap = void (*)(const Files& files);
+// A change made between the listing and the reading, to the recording that is the name
+// `recording` inside Files.
+using Swap = void (*)(const Files& files, const std::string& recording);
 
 struct Change {
     const char* name;
-    std::vector<std::string> options;
-    const char* named;    // the path named: the tree, or named.rec
-    const char* changed;  // the recording that changed
     Swap swap;
     std::string reason;
+    // Made to a folder above the recording: for a recording found in a walk only.
+    bool toItsFolder = false;
 };
 
-// Judges with `change` made between the listing and the reading.
-void ExpectReported(const Change& change) {
-    SCOPED_TRACE(change.name);
+// Judges the tree, or named.rec when `named`, with `change` made to its recording meanwhile.
+void ExpectReported(const Change& change, bool named, const std::vector<std::string>& options) {
+    SCOPED_TRACE(::testing::Message() << change.name << (named ? ", named" : ", found in a walk")
+                                      << (options.empty() ? "" : ", links followed"));
     const Files files;
+    const std::string recording = named ? "named.rec" : "tree/z/x.rec";
     std::vector<std::string> arguments = {"zelvan-judge"};
-    arguments.insert(arguments.end(), change.options.begin(), change.options.end());
-    arguments.push_back(files.at(change.named));
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(files.at(named ? "named.rec" : "tree"));
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
@@ -96,83 +96,59 @@ void ExpectReported(const Change& change) {
     std::ostringstream out;
     std::ostringstream err;
     const int exitCode = RunJudgePausing(static_cast<int>(argv.size()), argv.data(), out, err, {},
-                                         [&] { change.swap(files); });
+                                         [&] { change.swap(files, recording); });
     EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(err.str(), "zelvan-judge: " + files.at(change.changed) +
-                             ": cannot be read: " + change.reason + "\n");
-    const std::string unread = Unread(files.at(change.changed));
-    EXPECT_EQ(out.str(), std::string(change.named) == "tree"
-                             ? Scored(files.at("tree/a.rec")) + "\n" + unread
-                             : unread);
+    EXPECT_EQ(err.str(),
+              "zelvan-judge: " + files.at(recording) + ": cannot be read: " + change.reason + "\n");
+    const std::string unread = Unread(files.at(recording));
+    EXPECT_EQ(out.str(), named ? unread : Scored(files.at("tree/a.rec")) + "\n" + unread);
     EXPECT_THAT(out.str(), Not(HasSubstr("SECRET")));
+}
+
+void ExpectEachReported(const std::vector<Change>& changes,
+                        const std::vector<std::vector<std::string>>& walkOptions) {
+    for (const Change& change : changes) {
+        for (const std::vector<std::string>& options : walkOptions) {
+            ExpectReported(change, false, options);
+        }
+        if (!change.toItsFolder) {
+            ExpectReported(change, true, {});
+        }
+    }
 }
 
 const std::string kChanged = "changed while the batch ran";
 
 TEST(ChangedWhileJudging, FilesAndFoldersReplacedOrDeletedAreReported) {
-    const Change changes[] = {
-        {"recording deleted",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) { fs::remove(files.file("tree/z/x.rec")); },
-         NoSuchFile()},
-        {"recording replaced by another file",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::rename(files.file("private/x.rec"), files.file("tree/z/x.rec"));
-         },
-         kChanged},
-        {"folder replaced by another folder",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::rename(files.file("tree/z"), files.file("away"));
-             fs::rename(files.file("private"), files.file("tree/z"));
-         },
-         kChanged},
-        {"named recording replaced by another file",
-         {},
-         "named.rec",
-         "named.rec",
-         [](const Files& files) {
-             fs::rename(files.file("private/x.rec"), files.file("named.rec"));
-         },
-         kChanged},
-        {"named recording deleted",
-         {},
-         "named.rec",
-         "named.rec",
-         [](const Files& files) { fs::remove(files.file("named.rec")); },
-         NoSuchFile()},
+    ExpectEachReported(
+        {
+            {"deleted",
+             [](const Files& files, const std::string& recording) {
+                 fs::remove(files.file(recording));
+             },
+             NoSuchFile()},
+            {"replaced by another file",
+             [](const Files& files, const std::string& recording) {
+                 fs::rename(files.file("private/x.rec"), files.file(recording));
+             },
+             kChanged},
+            {"its folder replaced by another folder",
+             [](const Files& files, const std::string&) {
+                 fs::rename(files.file("tree/z"), files.file("away"));
+                 fs::rename(files.file("private"), files.file("tree/z"));
+             },
+             kChanged, true},
 #ifndef _WIN32
-        // Opening a FIFO that nobody writes to would wait for ever.
-        {"recording replaced by a FIFO",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             ASSERT_EQ(::mkfifo(files.at("tree/z/x.rec").c_str(), 0644), 0);
-         },
-         kChanged},
-        {"named recording replaced by a FIFO",
-         {},
-         "named.rec",
-         "named.rec",
-         [](const Files& files) {
-             fs::remove(files.file("named.rec"));
-             ASSERT_EQ(::mkfifo(files.at("named.rec").c_str(), 0644), 0);
-         },
-         kChanged},
+            // Opening a FIFO that nobody writes to would wait for ever.
+            {"replaced by a FIFO",
+             [](const Files& files, const std::string& recording) {
+                 fs::remove(files.file(recording));
+                 ASSERT_EQ(::mkfifo(files.at(recording).c_str(), 0644), 0);
+             },
+             kChanged},
 #endif
-    };
-    for (const Change& change : changes) {
-        ExpectReported(change);
-    }
+        },
+        {{}});
 }
 
 // Not followed, a link is no recording; followed (-L), it leads to another file than the one
@@ -182,73 +158,31 @@ TEST(ChangedWhileJudging, FilesAndFoldersReplacedByLinksAreReported) {
     if (!LinksWork(testing::TempDir())) {
         GTEST_SKIP() << "no links can be made here (Wine makes none)";
     }
-    const auto folderToLink = [](const Files& files) {
-        fs::rename(files.file("tree/z"), files.file("away"));
-        files.link("tree/z", "../private");
-    };
-    const auto fileToLink = [](const Files& files) {
-        fs::remove(files.file("tree/z/x.rec"));
-        files.link("tree/z/x.rec", "../../private/x.rec");
-    };
-    const Change changes[] = {
-        {"folder replaced by a link to a folder outside",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         folderToLink,
-         kChanged},
-        {"recording replaced by a link to a file outside",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         fileToLink,
-         kChanged},
-        {"followed links: folder replaced by a link to a folder outside",
-         {"-L"},
-         "tree",
-         "tree/z/x.rec",
-         folderToLink,
-         kChanged},
-        {"followed links: recording replaced by a link to a file outside",
-         {"-L"},
-         "tree",
-         "tree/z/x.rec",
-         fileToLink,
-         kChanged},
-        {"named recording replaced by a link to another file",
-         {},
-         "named.rec",
-         "named.rec",
-         [](const Files& files) {
-             fs::remove(files.file("named.rec"));
-             files.link("named.rec", "private/x.rec");
-         },
-         kChanged},
+    ExpectEachReported(
+        {
+            {"replaced by a link to a file outside",
+             [](const Files& files, const std::string& recording) {
+                 fs::remove(files.file(recording));
+                 fs::create_symlink(files.file("private/x.rec"), files.file(recording));
+             },
+             kChanged},
+            {"its folder replaced by a link to a folder outside",
+             [](const Files& files, const std::string&) {
+                 fs::rename(files.file("tree/z"), files.file("away"));
+                 fs::create_directory_symlink(files.file("private"), files.file("tree/z"));
+             },
+             kChanged, true},
 #ifndef _WIN32
-        // A device reads bytes that no file holds.
-        {"recording replaced by a link to /dev/zero",
-         {},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             files.link("tree/z/x.rec", "/dev/zero");
-         },
-         kChanged},
-        {"followed links: recording replaced by a link to /dev/zero",
-         {"-L"},
-         "tree",
-         "tree/z/x.rec",
-         [](const Files& files) {
-             fs::remove(files.file("tree/z/x.rec"));
-             files.link("tree/z/x.rec", "/dev/zero");
-         },
-         kChanged},
+            // A device reads bytes that no file holds.
+            {"replaced by a link to /dev/zero",
+             [](const Files& files, const std::string& recording) {
+                 fs::remove(files.file(recording));
+                 fs::create_symlink("/dev/zero", files.file(recording));
+             },
+             kChanged},
 #endif
-    };
-    for (const Change& change : changes) {
-        ExpectReported(change);
-    }
+        },
+        {{}, {"-L"}});
 }
 
 }  // namespace
