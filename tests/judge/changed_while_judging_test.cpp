@@ -90,6 +90,7 @@ void ExpectReported(const Change& change, bool named, const std::vector<std::str
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back(files.at(named ? "named.rec" : "tree"));
     std::vector<const char*> argv;
+    argv.reserve(arguments.size());
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
     }

@@ -352,19 +352,22 @@ TEST(WalkProcessTest, FollowedLinksCountTheirHopsOneLinkAtATime) {
     temp.makeFolder("hops");
     std::string path = "runs";
     std::string folder = "runs";
-    std::string back = "..";
+    std::string hops = "../hops/";
     for (int level = 1; level <= 8; ++level) {
-        const std::string chain = "hops/" + std::to_string(level) + "-";
-        temp.makeLink(folder + "/l" + std::to_string(level), back + "/" + chain + "1");
-        for (int hop = 1; hop < 5; ++hop) {
-            temp.makeLink(chain + std::to_string(hop),
-                          std::to_string(level) + "-" + std::to_string(hop + 1));
+        // The link /lL leads to hops/L-1, and hops/L-1 to hops/L-5 one to the next, the last
+        // to the folder away/fL.
+        const std::string link = "/l" + std::to_string(level);
+        const std::string hop = std::to_string(level) + "-";
+        const std::string first = hop + "1";
+        temp.makeLink(folder + link, hops + first);
+        for (int k = 1; k < 5; ++k) {
+            temp.makeLink("hops/" + (hop + std::to_string(k)), hop + std::to_string(k + 1));
         }
         folder = "away/f" + std::to_string(level);
         temp.makeFolder(folder);
-        temp.makeLink(chain + "5", "../" + folder);
-        path += "/l" + std::to_string(level);
-        back = "../..";
+        temp.makeLink("hops/" + (hop + "5"), "../" + folder);
+        path += link;
+        hops = "../../hops/";
     }
     temp.write(folder + "/run.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
     temp.write("target.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
