@@ -23,11 +23,12 @@ constexpr std::size_t kLongestRun = 64;
 
 class Pool {
   public:
-    Pool(std::size_t workers, std::size_t inFlight, const InOrderSteps& steps)
+    // Starts `threads` threads beside the calling thread; worker 0 is the calling thread.
+    Pool(std::size_t threads, std::size_t inFlight, const InOrderSteps& steps)
         : steps_(steps), done_(inFlight, 0), errors_(inFlight) {
-        threads_.reserve(workers);
+        threads_.reserve(threads);
         try {
-            for (std::size_t w = 0; w < workers; ++w) {
+            for (std::size_t w = 1; w <= threads; ++w) {
                 threads_.emplace_back([this, w] { serve(w); });
             }
         } catch (const std::system_error&) {
@@ -51,7 +52,7 @@ class Pool {
     Pool& operator=(const Pool&) = delete;
 
     bool started() const { return !threads_.empty(); }
-    std::size_t workers() const { return threads_.size(); }
+    std::size_t workers() const { return threads_.size() + 1; }
 
     void hand(std::size_t begin, std::size_t end) {
         {
@@ -61,21 +62,33 @@ class Pool {
         workAvailable_.notify_one();
     }
 
-    // Waits, when `wait`, until `next` is done; then takes every item from `next` on that is
-    // done, in order, and returns where that run ends.
+    // Takes every item from `next` on that is done, in order, and returns where that run ends.
+    // When none is and `wait`, the calling thread works a run that no thread has taken yet, or,
+    // when every run is taken, waits for `next` to be done.
     std::size_t takeDone(std::size_t next, std::size_t prepared, bool wait) {
         std::unique_lock lock(mutex_);
-        if (wait) {
-            callerWaiting_ = true;
-            itemDone_.wait(lock, [&] { return done_[next % done_.size()] != 0; });
-            callerWaiting_ = false;
+        for (;;) {
+            std::size_t end = next;
+            while (end < prepared && done_[end % done_.size()] != 0) {
+                done_[end % done_.size()] = 0;
+                ++end;
+            }
+            if (end != next || !wait) {
+                return end;
+            }
+            if (runs_.empty()) {
+                callerWaiting_ = true;
+                itemDone_.wait(lock, [&] { return done_[next % done_.size()] != 0; });
+                callerWaiting_ = false;
+                continue;
+            }
+            const Run run = runs_.front();
+            runs_.pop_front();
+            lock.unlock();
+            workOn(run, 0);
+            lock.lock();
+            markDone(run);
         }
-        std::size_t end = next;
-        while (end < prepared && done_[end % done_.size()] != 0) {
-            done_[end % done_.size()] = 0;
-            ++end;
-        }
-        return end;
     }
 
     // The exception that the work of `item` threw, if any, handed over once.
@@ -84,9 +97,11 @@ class Pool {
     }
 
   private:
+    using Run = std::pair<std::size_t, std::size_t>;
+
     void serve(std::size_t worker) {
         for (;;) {
-            std::pair<std::size_t, std::size_t> run;
+            Run run;
             {
                 std::unique_lock lock(mutex_);
                 workAvailable_.wait(lock, [&] { return stopping_ || !runs_.empty(); });
@@ -96,19 +111,11 @@ class Pool {
                 run = runs_.front();
                 runs_.pop_front();
             }
-            for (std::size_t item = run.first; item < run.second; ++item) {
-                try {
-                    steps_.work(item, worker);
-                } catch (...) {
-                    errors_[item % errors_.size()] = std::current_exception();
-                }
-            }
+            workOn(run, worker);
             bool wake = false;
             {
                 const std::lock_guard lock(mutex_);
-                for (std::size_t item = run.first; item < run.second; ++item) {
-                    done_[item % done_.size()] = 1;
-                }
+                markDone(run);
                 wake = callerWaiting_;
             }
             if (wake) {
@@ -117,11 +124,28 @@ class Pool {
         }
     }
 
+    void workOn(Run run, std::size_t worker) {
+        for (std::size_t item = run.first; item < run.second; ++item) {
+            try {
+                steps_.work(item, worker);
+            } catch (...) {
+                errors_[item % errors_.size()] = std::current_exception();
+            }
+        }
+    }
+
+    // Under the lock.
+    void markDone(Run run) {
+        for (std::size_t item = run.first; item < run.second; ++item) {
+            done_[item % done_.size()] = 1;
+        }
+    }
+
     const InOrderSteps& steps_;
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable itemDone_;
-    std::deque<std::pair<std::size_t, std::size_t>> runs_;
+    std::deque<Run> runs_;
     // Per slot (an item's number modulo the items in flight): its work is done.
     std::vector<unsigned char> done_;
     std::vector<std::exception_ptr> errors_;
@@ -149,17 +173,17 @@ std::size_t WorkersForThisMachine() {
         cores = static_cast<unsigned>(CPU_COUNT(&usable));
     }
 #endif
-    return cores > 1 ? cores : 0;
+    return std::max(cores, 1U);
 }
 
 void RunInOrder(std::size_t count, std::size_t workers, std::size_t inFlight,
                 const InOrderSteps& steps) {
     inFlight = std::max<std::size_t>(inFlight, 1);
-    if (workers == 0 || inFlight == 1) {
+    if (workers <= 1 || inFlight == 1) {
         RunAlone(count, steps);
         return;
     }
-    Pool pool(workers, inFlight, steps);
+    Pool pool(workers - 1, inFlight, steps);
     if (!pool.started()) {
         RunAlone(count, steps);
         return;

@@ -6,8 +6,8 @@
 namespace zelvan {
 
 // The steps of one item of a batch. `prepare` and `finish` run on the calling thread, each item
-// after the one before it; `work` runs on any worker (`worker` tells which, for its own scratch
-// memory) once the item is prepared, and `finish` once its work is done.
+// after the one before it; `work` runs on any of the workers (`worker` tells which, for its own
+// scratch memory) once the item is prepared, and `finish` once its work is done.
 struct InOrderSteps {
     // False ends the batch early: nothing after this item is prepared.
     std::function<bool(std::size_t item)> prepare;
@@ -15,14 +15,16 @@ struct InOrderSteps {
     std::function<void(std::size_t item)> finish;
 };
 
-// How many workers the batch's work is spread over: one per core, none on a single core, where
-// the calling thread does it all.
+// How many workers the batch's work is spread over: one per core, the calling thread among
+// them.
 std::size_t WorkersForThisMachine();
 
-// Runs the steps of `count` items, the work on `workers` threads (on the calling thread alone
-// when there are none), with at most `inFlight` items prepared and not yet finished: what they
-// hold stays bounded, however large the batch. An exception from `work` is thrown from here when
-// its item is due to finish; the workers have ended by then, as whenever this returns.
+// Runs the steps of `count` items, the work on `workers` workers: the calling thread, and
+// `workers` - 1 threads beside it. The calling thread works whenever it would otherwise wait,
+// so that no core has two threads to share. At most `inFlight` items are prepared and not yet
+// finished: what they hold stays bounded, however large the batch. An exception from `work` is
+// thrown from here when its item is due to finish; the threads have ended by then, as whenever
+// this returns.
 void RunInOrder(std::size_t count, std::size_t workers, std::size_t inFlight,
                 const InOrderSteps& steps);
 

@@ -1,9 +1,11 @@
 // The pool that judges a batch on every core: every item's work is done once, the items are
 // prepared and finished in order on the calling thread, never more of them are in flight than
-// allowed, a batch can end early, and a worker's exception reaches the caller.
+// allowed, the calling thread works rather than waits, a batch can end early, and a worker's
+// exception reaches the caller.
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <thread>
@@ -67,6 +69,37 @@ TEST(InOrderPool, EachItemIsWorkedOnceAndFinishedInOrderWithinItsBound) {
             EXPECT_LT(worker, std::max<std::size_t>(c.workers, 1));
         }
     }
+}
+
+// With two workers there is one thread beside the caller. Its first item cannot end before the
+// second is worked, which only the caller is left to do: a caller that waited instead would
+// wait for good (here: until the guard gives up and the test fails).
+TEST(InOrderPool, TheCallerWorksWhenItWouldOtherwiseWait) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> secondWorked = false;
+    std::atomic<bool> gaveUp = false;
+    std::atomic<int> workedOnTheCaller = 0;
+    const InOrderSteps steps{
+        [](std::size_t) { return true; },
+        [&](std::size_t item, std::size_t) {
+            if (std::this_thread::get_id() == caller) {
+                ++workedOnTheCaller;
+            }
+            if (item == 1) {
+                secondWorked = true;
+                return;
+            }
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!secondWorked && !gaveUp) {
+                gaveUp = std::chrono::steady_clock::now() > giveUp;
+                std::this_thread::yield();
+            }
+        },
+        [](std::size_t) {},
+    };
+    RunInOrder(2, 2, 2, steps);
+    EXPECT_FALSE(gaveUp.load());
+    EXPECT_EQ(workedOnTheCaller.load(), 1);
 }
 
 // A batch whose output fails stops preparing: what was prepared is still finished, nothing
