@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace zelvan {
@@ -23,6 +24,11 @@ class ByteSource {
     // in a sparse file. 0 when the next byte is data, or when the source cannot tell. Readers
     // skip such a run and apply its effect at once, so that a file's apparent size costs nothing.
     virtual std::uint64_t zerosAhead() { return 0; }
+
+    // Every byte from here to the end of the data, when the source holds them in memory
+    // already: a reader then walks them where they lie instead of copying them into a buffer of
+    // its own. Nothing when they have to be read (a file). Moves nothing; skip() does.
+    virtual std::optional<std::span<const std::byte>> heldBytes() const { return std::nullopt; }
 };
 
 // A source that can start over: every reading of an analysis reads the recording from its
@@ -40,6 +46,9 @@ class MemoryByteSource final : public RewindableSource {
 
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
+    std::optional<std::span<const std::byte>> heldBytes() const override {
+        return bytes_.subspan(position_);
+    }
     void rewind() override { position_ = 0; }
 
   private:

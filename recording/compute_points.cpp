@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -105,6 +106,13 @@ std::u16string DecimalText(std::uint32_t value) {
 }  // namespace
 
 std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize) {
+    if (const std::optional<std::span<const std::byte>> held = source.heldBytes()) {
+        // Walked where they lie; a memory source has no holes, and its end ends the scan.
+        double factor = kStartFactor;
+        ApplyCompleteBlocks(*held, factor);
+        source.skip(held->size());
+        return extended::TruncatedSquare(factor, kCap);
+    }
     const recording::ChunkBuffer chunk(std::max(chunkSize, kBlockSize));
     const std::span<std::byte> buffer = chunk.bytes();
     double factor = kStartFactor;

@@ -6,26 +6,37 @@
 
 namespace zelvan::recording {
 
-RecordingStream::RecordingStream(ByteSource& source, std::size_t bufferSize)
-    : source_(source),
-      buffer_(std::max<std::size_t>(bufferSize, 1), kCarry),
-      begin_(kCarry),
-      end_(kCarry),
-      refillSize_(std::min(kHeaderSize, buffer_.bytes().size() - kCarry)) {}
+RecordingStream::RecordingStream(ByteSource& source, std::size_t bufferSize) : source_(source) {
+    if (const std::optional<std::span<const std::byte>> held = source.heldBytes()) {
+        // As if one read had got them all: the source is left at its end.
+        window_ = *held;
+        end_ = held->size();
+        source_.skip(end_);
+        return;
+    }
+    buffer_.emplace(std::max<std::size_t>(bufferSize, 1), kCarry);
+    window_ = buffer_->bytes();
+    begin_ = kCarry;
+    end_ = kCarry;
+    refillSize_ = std::min(kHeaderSize, window_.size() - kCarry);
+}
 
 bool RecordingStream::refill() {
+    if (!buffer_) {
+        return false;
+    }
     begin_ = kCarry;
-    end_ = kCarry + source_.read(buffer_.bytes().subspan(kCarry, refillSize_));
-    refillSize_ = buffer_.bytes().size() - kCarry;
+    end_ = kCarry + source_.read(buffer_->bytes().subspan(kCarry, refillSize_));
+    refillSize_ = window_.size() - kCarry;
     return end_ != begin_;
 }
 
 void RecordingStream::fill() {
     const std::size_t kept = end_ - begin_;
-    if (failed_ || kept >= kCarry) {
+    if (failed_ || kept >= kCarry || !buffer_) {
         return;
     }
-    const std::span<std::byte> bytes = buffer_.bytes();
+    const std::span<std::byte> bytes = buffer_->bytes();
     std::memmove(bytes.data() + kCarry - kept, bytes.data() + begin_, kept);
     refill();
     begin_ = kCarry - kept;
@@ -46,7 +57,7 @@ std::size_t RecordingStream::read(std::span<std::byte> dst) {
             break;
         }
         const std::size_t count = std::min(dst.size() - stored, end_ - begin_);
-        std::memcpy(dst.data() + stored, buffer_.bytes().data() + begin_, count);
+        std::memcpy(dst.data() + stored, window_.data() + begin_, count);
         begin_ += count;
         stored += count;
     }

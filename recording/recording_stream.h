@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/byte_source.h"
@@ -18,7 +19,8 @@ namespace zelvan::recording {
 class RecordingStream {
   public:
     // Reads from the source `bufferSize` bytes at a time. Tests and fuzz targets pass small
-    // sizes so that small inputs cross buffer boundaries.
+    // sizes so that small inputs cross buffer boundaries. A source that holds its bytes in
+    // memory is taken whole at once, where they lie: no buffer, no copy.
     explicit RecordingStream(ByteSource& source, std::size_t bufferSize = kBufferSize);
 
     bool failed() const { return failed_; }
@@ -35,9 +37,7 @@ class RecordingStream {
 
     // For scans that walk records where they lie: the bytes buffered and not yet read, and
     // reading them in place.
-    std::span<const std::byte> buffered() const {
-        return buffer_.bytes().subspan(begin_, end_ - begin_);
-    }
+    std::span<const std::byte> buffered() const { return window_.subspan(begin_, end_ - begin_); }
     void consume(std::size_t n) { begin_ += n; }
     // With fewer than kCarry bytes buffered: keeps them, now just before the start of the
     // buffer, and reads the next buffer-full behind them, so that a record cut by the end of a
@@ -58,12 +58,15 @@ class RecordingStream {
 
     ByteSource& source_;
     bool failed_ = false;
-    ChunkBuffer buffer_;
-    std::size_t begin_;
-    std::size_t end_;
+    // None when the source holds its bytes in memory.
+    std::optional<ChunkBuffer> buffer_;
+    // Where the buffered bytes lie: the buffer, or the source's memory.
+    std::span<const std::byte> window_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
     // The first fill takes the header alone: the level name needs nothing more, and the finish
     // result skips the frame area that follows rather than reading it.
-    std::size_t refillSize_;
+    std::size_t refillSize_ = 0;
 };
 
 // Replaces the low-order bytes of `value` by the `bytes.size()` little-endian bytes in `bytes`,

@@ -1,7 +1,7 @@
-// The finish reader walks events where they lie in large buffers, searches groups of events for
-// the one that can change anything, and applies holes at once. Small buffers and holes made of
-// the inputs' own zero runs make every such path run on small fixtures, and the plainest
-// reading of the rules decides what each must give.
+// The finish reader walks events where they lie in large buffers (or in memory, when the source
+// holds them there), searches groups of events for the one that can change anything, and applies
+// holes at once. Small buffers and holes made of the inputs' own zero runs make every such path
+// run on small fixtures, and the plainest reading of the rules decides what each must give.
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -76,6 +76,8 @@ TEST(ChunkedReading, AnyBufferSizeAndAnyHolesGiveWhatThePlainRuleGives) {
                 ASSERT_EQ(ReadFinishResultFrom(source, chunk), expected);
             }
         }
+        MemoryByteSource held(bytes);
+        ASSERT_EQ(ReadFinishResultFrom(held), expected) << "round " << round << ", in memory";
     }
     // The fixtures must reach the finish often enough for the comparison to mean something.
     EXPECT_GT(finished, 300);
@@ -117,11 +119,13 @@ TEST(ChunkedReading, LongRunsAndHolesMatchThePlainRule) {
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{16},
                                         std::size_t{33}, recording::RecordingStream::kBufferSize}) {
             SCOPED_TRACE(::testing::Message() << c.name << ", buffer " << chunk);
-            MemoryByteSource plain(bytes);
+            testing::HoledMemorySource plain(bytes, {});
             EXPECT_EQ(ReadFinishResultFrom(plain, chunk), expected);
             testing::HoledMemorySource holed(bytes, testing::ZeroRunsAsHoles(bytes, 1));
             EXPECT_EQ(ReadFinishResultFrom(holed, chunk), expected);
         }
+        MemoryByteSource held(bytes);
+        EXPECT_EQ(ReadFinishResultFrom(held), expected) << c.name << ", in memory";
     }
 }
 

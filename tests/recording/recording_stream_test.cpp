@@ -4,9 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/holed_memory_source.h"
 
 namespace zelvan::recording {
 namespace {
@@ -48,6 +51,19 @@ class PatternSource final : public ByteSource {
     std::uint64_t position_ = 0;
 };
 
+// The stream takes bytes held in memory where they lie and reads any other source through its
+// buffer; either way a read must store the same bytes and fail at the same point.
+std::unique_ptr<ByteSource> SourceOf(std::span<const std::byte> bytes, bool held) {
+    if (held) {
+        return std::make_unique<MemoryByteSource>(bytes);
+    }
+    return std::make_unique<testing::HoledMemorySource>(bytes, std::vector<testing::ByteRange>{});
+}
+
+const char* SourceKind(bool held) {
+    return held ? "held in memory" : "read";
+}
+
 TEST(RecordingStream, LoadsLittleEndianAndAShortReadReplacesOnlyTheLowOrderBytes) {
     // Sentinels whose bytes all differ show which bytes a read replaced.
     const std::uint32_t u32Sentinel = 0xA1B2C3D4u;
@@ -66,53 +82,93 @@ TEST(RecordingStream, LoadsLittleEndianAndAShortReadReplacesOnlyTheLowOrderBytes
         {{0x01, 0x02, 0x03, 0x04, 0x11, 0x12, 0x13}, 0x04030201u, 0xA1B2C3D4E5131211u},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.file.size() << "-byte file");
-        const auto bytes = std::as_bytes(std::span(c.file));
-        MemoryByteSource source(bytes);
-        RecordingStream stream(source);
-        std::uint32_t u32 = u32Sentinel;
-        double f64 = std::bit_cast<double>(f64Sentinel);
-        stream.readU32(u32);
-        stream.readF64(f64);
-        EXPECT_EQ(u32, c.u32);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(f64), c.f64Bits);
-        EXPECT_EQ(stream.failed(), c.file.size() < 12);
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.file.size() << "-byte file, " << SourceKind(held));
+            const std::unique_ptr<ByteSource> source =
+                SourceOf(std::as_bytes(std::span(c.file)), held);
+            RecordingStream stream(*source);
+            std::uint32_t u32 = u32Sentinel;
+            double f64 = std::bit_cast<double>(f64Sentinel);
+            stream.readU32(u32);
+            stream.readF64(f64);
+            EXPECT_EQ(u32, c.u32);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(f64), c.f64Bits);
+            EXPECT_EQ(stream.failed(), c.file.size() < 12);
+        }
     }
 }
 
 TEST(RecordingStream, AReadThatReachesTheEndFailsTheStreamForGood) {
     const std::array<std::uint8_t, 6> file{1, 2, 3, 4, 5, 6};
-    MemoryByteSource source(std::as_bytes(std::span(file)));
-    RecordingStream stream(source);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(SourceKind(held));
+        const std::unique_ptr<ByteSource> source = SourceOf(std::as_bytes(std::span(file)), held);
+        RecordingStream stream(*source);
 
-    std::array<std::byte, 4> dst{};
-    EXPECT_EQ(stream.read(dst), 4u);
-    EXPECT_FALSE(stream.failed());
+        std::array<std::byte, 4> dst{};
+        EXPECT_EQ(stream.read(dst), 4u);
+        EXPECT_FALSE(stream.failed());
 
-    dst.fill(std::byte{0xEE});
-    EXPECT_EQ(stream.read(dst), 2u);
-    EXPECT_TRUE(stream.failed());
-    EXPECT_EQ(dst, (std::array{std::byte{5}, std::byte{6}, std::byte{0xEE}, std::byte{0xEE}}));
+        dst.fill(std::byte{0xEE});
+        EXPECT_EQ(stream.read(dst), 2u);
+        EXPECT_TRUE(stream.failed());
+        EXPECT_EQ(dst, (std::array{std::byte{5}, std::byte{6}, std::byte{0xEE}, std::byte{0xEE}}));
 
-    // Nothing more is stored, and skipping nothing does not revive the stream.
-    stream.skip(0);
-    dst.fill(std::byte{0x77});
-    EXPECT_EQ(stream.read(dst), 0u);
-    EXPECT_EQ(dst,
-              (std::array{std::byte{0x77}, std::byte{0x77}, std::byte{0x77}, std::byte{0x77}}));
-    EXPECT_TRUE(stream.failed());
+        // Nothing more is stored, and skipping nothing does not revive the stream.
+        stream.skip(0);
+        dst.fill(std::byte{0x77});
+        EXPECT_EQ(stream.read(dst), 0u);
+        EXPECT_EQ(dst,
+                  (std::array{std::byte{0x77}, std::byte{0x77}, std::byte{0x77}, std::byte{0x77}}));
+        EXPECT_TRUE(stream.failed());
+    }
 }
 
 TEST(RecordingStream, ReadingExactlyToTheEndKeepsTheStreamGoodUntilTheNextRead) {
     const std::array<std::uint8_t, 4> file{1, 2, 3, 4};
-    MemoryByteSource source(std::as_bytes(std::span(file)));
-    RecordingStream stream(source);
-    std::uint32_t value = 0;
-    stream.readU32(value);
-    EXPECT_FALSE(stream.failed());
-    std::array<std::byte, 1> more{};
-    EXPECT_EQ(stream.read(more), 0u);
-    EXPECT_TRUE(stream.failed());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(SourceKind(held));
+        const std::unique_ptr<ByteSource> source = SourceOf(std::as_bytes(std::span(file)), held);
+        RecordingStream stream(*source);
+        std::uint32_t value = 0;
+        stream.readU32(value);
+        EXPECT_FALSE(stream.failed());
+        std::array<std::byte, 1> more{};
+        EXPECT_EQ(stream.read(more), 0u);
+        EXPECT_TRUE(stream.failed());
+    }
+}
+
+// Skipping over bytes held in memory acts as over bytes read: to exactly the end keeps the
+// stream good, past it fails the stream, and within them the next read finds the byte after.
+TEST(RecordingStream, SkipOverHeldBytesActsAsOverReadOnes) {
+    std::vector<std::uint8_t> file(100);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        file[i] = PatternByte(i);
+    }
+    const struct {
+        std::uint64_t skip;
+        bool failedAfterSkip;
+    } cases[] = {{0, false},  {10, false}, {98, false},
+                 {99, false}, {100, true}, {1ULL << 40, true}};
+    for (const auto& c : cases) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "skip " << c.skip << ", " << SourceKind(held));
+            const std::unique_ptr<ByteSource> source =
+                SourceOf(std::as_bytes(std::span(file)), held);
+            RecordingStream stream(*source, 16);
+            std::array<std::byte, 1> first{};
+            ASSERT_EQ(stream.read(first), 1u);
+            EXPECT_EQ(stream.skip(c.skip), std::min<std::uint64_t>(c.skip, 99));
+            EXPECT_EQ(stream.failed(), c.failedAfterSkip);
+            std::array<std::byte, 1> next{std::byte{0xEE}};
+            const bool more = 1 + c.skip < file.size();
+            EXPECT_EQ(stream.read(next), more ? 1u : 0u);
+            EXPECT_EQ(next[0], more ? std::byte{PatternByte(1 + c.skip)} : std::byte{0xEE});
+            EXPECT_TRUE(more || stream.failed());
+        }
+    }
 }
 
 TEST(RecordingStream, SkipActsAsOneByteReadsWithoutDeliveringTheBytes) {

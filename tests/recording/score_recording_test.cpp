@@ -55,9 +55,15 @@ class ScriptedSource final : public ByteSource {
     bool failed_ = false;
 };
 
+// Scored as a file's bytes are, read in the reader's own read size, and where they lie in
+// memory: the two must agree.
 std::uint32_t Score(const Bytes& bytes) {
-    MemoryByteSource source(std::as_bytes(std::span(bytes)));
-    return ScoreRecording(source);
+    const auto data = std::as_bytes(std::span(bytes));
+    testing::HoledMemorySource read(data, {});
+    const std::uint32_t score = ScoreRecording(read);
+    MemoryByteSource held(data);
+    EXPECT_EQ(ScoreRecording(held), score) << "walked where the bytes lie";
+    return score;
 }
 
 // Blocks that would straddle the boundaries of power-of-two read sizes from 64 KiB to 1 MiB
@@ -173,7 +179,7 @@ TEST(ScoreRecording, StopsReadingWhereTheFactorSettlesAndNoSooner) {
 // Holes cut blocks anywhere, and small reads put block boundaries anywhere in a read: blocks
 // that start in a hole never count, blocks that straddle a hole's edge or a read's end count as
 // usual. Random files with long zero runs, scored with holes over those runs and reads of many
-// sizes, must score what the plain 30-byte walk scores.
+// sizes, and walked where they lie in memory, must score what the plain 30-byte walk scores.
 TEST(ScoreRecording, AnyReadSizeAndAnyHolesScoreAsThePlainWalk) {
     std::mt19937 random(20261215);
     const std::size_t chunkSizes[] = {1, 29, 30, 31, 64, 480, 4096, kPointsChunkSize};
@@ -200,6 +206,8 @@ TEST(ScoreRecording, AnyReadSizeAndAnyHolesScoreAsThePlainWalk) {
                 ASSERT_EQ(ScoreRecording(source, chunk), expected);
             }
         }
+        MemoryByteSource held(data);
+        ASSERT_EQ(ScoreRecording(held), expected) << "round " << round << ", walked in memory";
     }
 }
 
