@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +19,10 @@ namespace {
 
 // Block k starts at offset 30 * k of the file; only complete blocks count.
 constexpr std::size_t kBlockSize = 30;
-// Blocks whose first bytes are tested together, without a branch per block: in a typical file
-// counting blocks are rare, so the walk is one well-predicted branch per group.
-constexpr std::size_t kGroupBlocks = 16;
+// Blocks whose first bytes are tested together, as the bits of one mask: the walk then costs a
+// few operations per block and visits only the counting blocks, with no branch per block that
+// the data could make hard to predict (random frame bytes make a sixteenth or so count).
+constexpr std::size_t kGroupBlocks = 64;
 static_assert(kPointsChunkSize % (kGroupBlocks * kBlockSize) == 0,
               "full reads end on a group boundary");
 
@@ -55,21 +57,20 @@ bool IsSettled(double factor) {
     return factor <= kLargestStuckFactor || std::isinf(factor);
 }
 
-bool GroupHasCountingBlock(const std::byte* group) {
-    unsigned any = 0;
-    for (std::size_t i = 0; i < kGroupBlocks; ++i) {
-        any |= Counting(group[i * kBlockSize]);
-    }
-    return any != 0;
-}
-
-// Scales `factor` by the counting blocks among blocks [first, last) of `bytes`. False once the
-// factor is settled.
-bool ApplyBlocks(std::span<const std::byte> bytes, std::size_t first, std::size_t last,
-                 double& factor) {
-    for (std::size_t block = first; block < last; ++block) {
-        const std::byte b = bytes[block * kBlockSize];
-        if (Counting(b) != 0) {
+// Scales `factor` by the counting blocks among the complete blocks of `bytes`, which starts on
+// a block boundary. False once the factor is settled.
+bool ApplyCompleteBlocks(std::span<const std::byte> bytes, double& factor) {
+    const std::size_t blocks = bytes.size() / kBlockSize;
+    for (std::size_t first = 0; first < blocks; first += kGroupBlocks) {
+        const std::byte* group = bytes.data() + first * kBlockSize;
+        const std::size_t count = std::min(kGroupBlocks, blocks - first);
+        std::uint64_t counting = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            counting |= std::uint64_t{Counting(group[i * kBlockSize])} << i;
+        }
+        for (; counting != 0; counting &= counting - 1) {
+            const std::byte b =
+                group[static_cast<std::size_t>(std::countr_zero(counting)) * kBlockSize];
             factor = extended::ScaleFactor(std::to_integer<std::uint8_t>(b), factor);
             if (IsSettled(factor)) {
                 return false;
@@ -77,21 +78,6 @@ bool ApplyBlocks(std::span<const std::byte> bytes, std::size_t first, std::size_
         }
     }
     return true;
-}
-
-// Scales `factor` by the counting blocks among the complete blocks of `bytes`, which starts on
-// a block boundary. False once the factor is settled.
-bool ApplyCompleteBlocks(std::span<const std::byte> bytes, double& factor) {
-    const std::size_t blocks = bytes.size() / kBlockSize;
-    std::size_t block = 0;
-    for (; block + kGroupBlocks <= blocks; block += kGroupBlocks) {
-        if (GroupHasCountingBlock(&bytes[block * kBlockSize])) [[unlikely]] {
-            if (!ApplyBlocks(bytes, block, block + kGroupBlocks, factor)) {
-                return false;
-            }
-        }
-    }
-    return ApplyBlocks(bytes, block, blocks, factor);
 }
 
 std::u16string DecimalText(std::uint32_t value) {
@@ -125,7 +111,7 @@ std::uint32_t ScoreRecording(ByteSource& source, std::size_t chunkSize) {
             // counts, so only the block it cuts into, started before it, needs its bytes.
             const std::uint64_t skipped = source.skip(zeros);
             if (carried + skipped >= kBlockSize) {
-                if (carried != 0 && !ApplyBlocks(buffer, 0, 1, factor)) {
+                if (carried != 0 && !ApplyCompleteBlocks(buffer.first(kBlockSize), factor)) {
                     break;
                 }
                 carried = static_cast<std::size_t>((carried + skipped) % kBlockSize);
