@@ -32,7 +32,7 @@ class Collector final : public WalkVisitor {
             WalkFolder(path, options, lister_, collected_.folders, *this);
             return;
         }
-        if (!PathText(path, codePage_)) {
+        if (!HasPathText(path, codePage_)) {
             collected_.messages.push_back(NotRepresentable(path));
             return;
         }
@@ -50,7 +50,7 @@ class Collector final : public WalkVisitor {
 
     void recording(NativePath path, std::size_t nameLength, FileIdentity identity,
                    std::size_t folder) override {
-        if (!PathText(path, codePage_)) {
+        if (!HasPathText(path, codePage_)) {
             collected_.messages.push_back(NotRepresentable(std::move(path)));
             return;
         }

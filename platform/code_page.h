@@ -20,6 +20,9 @@ class CodePage {
     // 8-bit to UTF-16, no flags: invalid input becomes U+FFFD. Converts the whole view,
     // embedded zero bytes included; callers cut at the first zero where the rule says so.
     virtual std::u16string widen(std::string_view text) const = 0;
+    // Whether `text` widens and narrows back to itself, which a code page can often tell
+    // without converting.
+    virtual bool roundTrips(std::string_view text) const { return narrow(widen(text)) == text; }
 };
 
 // UTF-8 as the 8-bit code page. Lone surrogates narrow to the encoding of U+FFFD; ill-formed
@@ -29,6 +32,8 @@ class Utf8CodePage final : public CodePage {
   public:
     std::string narrow(std::u16string_view text) const override;
     std::u16string widen(std::string_view text) const override;
+    // Exactly the well-formed texts.
+    bool roundTrips(std::string_view text) const override;
 };
 
 // The code page the system uses: the ANSI code page on Windows, UTF-8 elsewhere. Call once at

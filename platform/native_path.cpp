@@ -25,24 +25,30 @@ NativePath PathFromBytes(std::string_view bytes) {
 #endif
 }
 
-std::optional<std::u16string> PathText(NativePathView path,
-                                       [[maybe_unused]] const CodePage& codePage) {
+std::optional<std::u16string> PathText(NativePathView path, const CodePage& codePage) {
+    if (!HasPathText(path, codePage)) {
+        return std::nullopt;
+    }
 #ifdef _WIN32
-    std::u16string text(path.begin(), path.end());
+    return std::u16string(path.begin(), path.end());
+#else
+    return codePage.widen(path);
+#endif
+}
+
+bool HasPathText(NativePathView path, [[maybe_unused]] const CodePage& codePage) {
+#ifdef _WIN32
+    const std::u16string text(path.begin(), path.end());
     for (std::size_t i = 0; i < text.size();) {
         const unicode::Utf16Character c = unicode::DecodeUtf16At(text, i);
         if (c.lone) {
-            return std::nullopt;
+            return false;
         }
         i += c.units;
     }
-    return text;
+    return true;
 #else
-    std::u16string text = codePage.widen(path);
-    if (codePage.narrow(text) != path) {
-        return std::nullopt;
-    }
-    return text;
+    return codePage.roundTrips(path);
 #endif
 }
 

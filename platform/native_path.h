@@ -29,6 +29,8 @@ NativePath PathFromBytes(std::string_view bytes);
 // `codePage` is not used: only a name with a lone surrogate has no text, since the existence
 // test would refuse a file that is there.
 std::optional<std::u16string> PathText(NativePathView path, const CodePage& codePage);
+// Whether the path has a PathText, without making it.
+bool HasPathText(NativePathView path, const CodePage& codePage);
 
 // The order of the paths' UTF-8 bytes, which the standings use as well.
 bool InByteOrder(NativePathView a, NativePathView b);

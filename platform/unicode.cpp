@@ -88,6 +88,10 @@ std::size_t CutShortUtf8Length(std::string_view text) {
 
 bool IsWellFormedUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const Utf8Character c = DecodeUtf8At(text, i);
         if (!c.wellFormed) {
             return false;

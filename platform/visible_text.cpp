@@ -1,5 +1,6 @@
 #include "platform/visible_text.h"
 
+#include <array>
 #include <cstddef>
 
 #include "platform/unicode.h"
@@ -29,7 +30,7 @@ constexpr CodePointRange kEscapedCharacters[] = {
 };
 
 // The one rule for what is not written as itself.
-bool IsEscaped(const unicode::Utf8Character& c) {
+constexpr bool IsEscaped(const unicode::Utf8Character& c) {
     if (!c.wellFormed) {
         return true;
     }
@@ -39,6 +40,30 @@ bool IsEscaped(const unicode::Utf8Character& c) {
         }
     }
     return false;
+}
+
+// The rule for each ASCII byte, worked out once: names and paths are mostly runs of them, which
+// are then copied whole.
+constexpr std::array<bool, 0x80> kAsciiEscaped = [] {
+    std::array<bool, 0x80> escaped{};
+    for (char32_t c = 0; c < 0x80; ++c) {
+        escaped[c] = IsEscaped({c, 1, true, false});
+    }
+    return escaped;
+}();
+
+// How many bytes from `index` on are ASCII written as themselves.
+std::size_t PlainAsciiRun(std::string_view text, std::size_t index, Escaping escaping) {
+    std::size_t end = index;
+    while (end < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[end]);
+        if (byte >= 0x80 || kAsciiEscaped[byte] ||
+            (byte == '\\' && escaping == Escaping::reversible)) {
+            break;
+        }
+        ++end;
+    }
+    return end - index;
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes) {
@@ -55,6 +80,11 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
 void AppendVisible(std::string& out, std::string_view text, Escaping escaping) {
     std::size_t index = 0;
     while (index < text.size()) {
+        if (const std::size_t plain = PlainAsciiRun(text, index, escaping); plain != 0) {
+            out += text.substr(index, plain);
+            index += plain;
+            continue;
+        }
         if (text[index] == '\\' && escaping == Escaping::reversible) {
             out += "\\\\";
             ++index;

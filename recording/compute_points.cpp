@@ -57,27 +57,53 @@ bool IsSettled(double factor) {
     return factor <= kLargestStuckFactor || std::isinf(factor);
 }
 
+// The counting blocks among the `count` blocks at `group`, as bits from the lowest.
+template <std::size_t kCount>
+std::uint64_t CountingMask(const std::byte* group) {
+    std::uint64_t counting[4] = {};
+    for (std::size_t i = 0; i < kCount; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            counting[k] |= std::uint64_t{Counting(group[(i + k) * kBlockSize])} << (i + k);
+        }
+    }
+    return (counting[0] | counting[1]) | (counting[2] | counting[3]);
+}
+
+std::uint64_t CountingMask(const std::byte* group, std::size_t count) {
+    std::uint64_t counting = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        counting |= std::uint64_t{Counting(group[i * kBlockSize])} << i;
+    }
+    return counting;
+}
+
+// Scales `factor` by the blocks at `group` whose bits are set in `counting`. False once the
+// factor is settled.
+bool ApplyCounting(const std::byte* group, std::uint64_t counting, double& factor) {
+    for (; counting != 0; counting &= counting - 1) {
+        const auto block = static_cast<std::size_t>(std::countr_zero(counting));
+        factor =
+            extended::ScaleFactor(std::to_integer<std::uint8_t>(group[block * kBlockSize]), factor);
+        if (IsSettled(factor)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Scales `factor` by the counting blocks among the complete blocks of `bytes`, which starts on
 // a block boundary. False once the factor is settled.
 bool ApplyCompleteBlocks(std::span<const std::byte> bytes, double& factor) {
     const std::size_t blocks = bytes.size() / kBlockSize;
-    for (std::size_t first = 0; first < blocks; first += kGroupBlocks) {
+    std::size_t first = 0;
+    for (; first + kGroupBlocks <= blocks; first += kGroupBlocks) {
         const std::byte* group = bytes.data() + first * kBlockSize;
-        const std::size_t count = std::min(kGroupBlocks, blocks - first);
-        std::uint64_t counting = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            counting |= std::uint64_t{Counting(group[i * kBlockSize])} << i;
-        }
-        for (; counting != 0; counting &= counting - 1) {
-            const std::byte b =
-                group[static_cast<std::size_t>(std::countr_zero(counting)) * kBlockSize];
-            factor = extended::ScaleFactor(std::to_integer<std::uint8_t>(b), factor);
-            if (IsSettled(factor)) {
-                return false;
-            }
+        if (!ApplyCounting(group, CountingMask<kGroupBlocks>(group), factor)) {
+            return false;
         }
     }
-    return true;
+    const std::byte* rest = bytes.data() + first * kBlockSize;
+    return ApplyCounting(rest, CountingMask(rest, blocks - first), factor);
 }
 
 std::u16string DecimalText(std::uint32_t value) {

@@ -166,17 +166,48 @@ GroupsFound SearchEither(const std::byte* bytes, std::size_t groups, TimeMatch l
 
 }  // namespace
 
-std::vector<ScanInstructions> AvailableScanInstructions() {
-    std::vector<ScanInstructions> available;
+namespace {
+
+constexpr ScanInstructions kFastestFirst[] = {ScanInstructions::kAvx2, ScanInstructions::kSse2,
+                                              ScanInstructions::kPortable};
+
+// Whether this build has `instructions` and this processor runs them.
+bool Runs(ScanInstructions instructions) {
+    switch (instructions) {
 #if defined(ZELVAN_EVENT_SCAN_AVX2)
-    if (__builtin_cpu_supports("avx2")) {
-        available.push_back(ScanInstructions::kAvx2);
-    }
+        case ScanInstructions::kAvx2:
+            return __builtin_cpu_supports("avx2");
 #endif
 #if defined(ZELVAN_EVENT_SCAN_SSE2)
-    available.push_back(ScanInstructions::kSse2);
+        case ScanInstructions::kSse2:
+            return true;
 #endif
-    available.push_back(ScanInstructions::kPortable);
+        case ScanInstructions::kPortable:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Asked once per scan, so without a list to allocate.
+ScanInstructions Fastest() {
+    for (const ScanInstructions instructions : kFastestFirst) {
+        if (Runs(instructions)) {
+            return instructions;
+        }
+    }
+    return ScanInstructions::kPortable;
+}
+
+}  // namespace
+
+std::vector<ScanInstructions> AvailableScanInstructions() {
+    std::vector<ScanInstructions> available;
+    for (const ScanInstructions instructions : kFastestFirst) {
+        if (Runs(instructions)) {
+            available.push_back(instructions);
+        }
+    }
     return available;
 }
 
@@ -193,7 +224,7 @@ GroupSearch SearchFor(ScanInstructions instructions) {
         case ScanInstructions::kPortable:
             return SearchGroupsPortable;
         default:
-            return SearchFor(AvailableScanInstructions().front());
+            return SearchFor(Fastest());
     }
 }
 

@@ -56,6 +56,35 @@ TEST(Utf8CodePageTest, NarrowsAndReplacesLoneSurrogates) {
     }
 }
 
+// Whether a path comes back unchanged decides whether it is judged, so the shortcut must agree
+// with converting there and back, for U+FFFD itself too (well-formed, so it stays).
+TEST(Utf8CodePageTest, TellsWhichTextsRoundTripAsConvertingThereAndBackWould) {
+    const struct {
+        std::string bytes;
+        bool roundTrips;
+    } cases[] = {
+        {"", true},
+        {"runs/00/run00001.rec", true},
+        {"\xC3\xA9t\xC3\xA9.rec", true},
+        {"\xF0\x9F\x90\xA2", true},
+        {"\xEF\xBF\xBD", true},
+        {std::string("a\0b", 3), true},
+        {"caf\xE9.rec", false},
+        {"\x80", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"run.rec\xE2\x82", false},
+        {"\xE2\x82x", false},
+    };
+    const Utf8CodePage codePage;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(codePage.roundTrips(c.bytes), c.roundTrips);
+        EXPECT_EQ(codePage.narrow(codePage.widen(c.bytes)) == c.bytes, c.roundTrips);
+    }
+}
+
 TEST(Utf8CodePageTest, EveryCodePointRoundTrips) {
     const Utf8CodePage codePage;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {

@@ -1,7 +1,8 @@
 // The code page conversions on any input, read both as 8-bit text and as UTF-16 code units:
 // widening never makes a lone surrogate nor more code units than bytes, narrowing always makes
-// text that widens back to the input with each lone surrogate replaced, and widening what was
-// narrowed from a widened text gives that text again.
+// text that widens back to the input with each lone surrogate replaced, widening what was
+// narrowed from a widened text gives that text again, and the input round-trips exactly when
+// the code page says it does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::u16string wide = codePage.widen(bytes);
     if (wide.size() > bytes.size() || WithoutLoneSurrogates(wide) != wide ||
-        codePage.widen(codePage.narrow(wide)) != wide) {
+        codePage.widen(codePage.narrow(wide)) != wide ||
+        codePage.roundTrips(bytes) != (codePage.narrow(wide) == bytes)) {
         std::abort();
     }
 
