@@ -1,7 +1,9 @@
 #include "judge/folder_walk.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -32,6 +34,9 @@ struct Frame {
     std::size_t node = 0;
     NativePath path;  // as shown: the root as given, then the names below it
     std::vector<Entry> entries;
+    // The entries' order by their keys: sorting indices moves a number where sorting the
+    // entries would move their texts.
+    std::vector<std::size_t> order;
     std::size_t next = 0;
 };
 
@@ -92,8 +97,11 @@ class Walk {
             // What was listed before the error is still walked.
             visitor_.problem(frame.path, "cannot read folder: " + error);
         }
-        std::sort(frame.entries.begin(), frame.entries.end(),
-                  [](const Entry& a, const Entry& b) { return InByteOrder(a.key, b.key); });
+        frame.order.resize(frame.entries.size());
+        std::iota(frame.order.begin(), frame.order.end(), std::size_t{0});
+        std::sort(frame.order.begin(), frame.order.end(), [&](std::size_t a, std::size_t b) {
+            return InByteOrder(frame.entries[a].key, frame.entries[b].key);
+        });
         // Without subfolders, nothing more is opened in it.
         if (std::none_of(frame.entries.begin(), frame.entries.end(),
                          [](const Entry& entry) { return entry.kind == Entry::Kind::folder; })) {
@@ -104,11 +112,11 @@ class Walk {
 
     void step() {
         Frame& frame = stack_.back();
-        if (frame.next == frame.entries.size()) {
+        if (frame.next == frame.order.size()) {
             stack_.pop_back();
             return;
         }
-        const Entry& entry = frame.entries[frame.next++];
+        const Entry& entry = frame.entries[frame.order[frame.next++]];
         NativePath path = pathBelow(frame, entry.name());
         switch (entry.kind) {
             case Entry::Kind::recording:
