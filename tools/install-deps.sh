@@ -25,7 +25,7 @@ for task in "$@"; do
         --judge) packages+=("${judge[@]}") ;;
         # curl sends the example cup to it in tools/run-inbox.sh, as the README shows.
         --inbox) packages+=("${judge[@]}" "${inbox[@]}" curl) ;;
-        --bench) packages+=("${judge[@]}" "${inbox[@]}" libbenchmark-dev python3) ;;
+        --bench) packages+=("${judge[@]}" "${inbox[@]}" libbenchmark-dev python3 strace time) ;;
         # dpkg-shlibdeps works out the package's dependencies, with file telling it the programs.
         --package) packages+=("${window[@]}" "${judge[@]}" "${inbox[@]}" dpkg-dev file) ;;
         # nsis makes the installer that sits beside the zip.

@@ -1,10 +1,10 @@
 """Writes typical recordings of about 20 KB for the judge's benchmarks, in folders of 1,000.
 
-    python3 bench/judge/make_recordings.py FOLDER COUNT
+    python3 bench/judge/make_recordings.py FOLDER COUNT [FRAMES]
 
 Each has the right level and a finish inside the 10..20 s window, so that every file is read by
 all three readers. Frame bytes are pseudo-random, so about a thirtieth of the 30-byte blocks
-count towards the points.
+count towards the points. FRAMES (750, about 20 KB) sets the size: 27 bytes a frame.
 """
 import os
 import random
@@ -12,8 +12,8 @@ import struct
 import sys
 
 folder, count = sys.argv[1], int(sys.argv[2])
+frames = int(sys.argv[3]) if len(sys.argv) > 3 else 750
 rng = random.Random(8)
-frames = 750
 for i in range(count):
     sub = os.path.join(folder, f"{i // 1000:02d}")
     os.makedirs(sub, exist_ok=True)
