@@ -101,9 +101,7 @@ JudgedRecording JudgeInFlight(InFlight& recording, const JudgeInput& input,
                               const CodePage& codePage, RecordingBuffer& buffer) {
     RecordingOpening& opening = recording.opening;
     if (opening.file) {
-        JudgedRecording judged = JudgeOpenedFile(*opening.file, input, codePage, buffer);
-        opening.file.reset();
-        return judged;
+        return JudgeOpenedFile(*opening.file, input, codePage, buffer);
     }
     if (opening.acceptance != Acceptance::accepted) {
         RecordingAnalysis refused;
@@ -169,7 +167,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     }
 
     // Each recording is opened here, in order, then read and judged on any core, and its record
-    // written here again in order. Every recording opened and not yet judged holds a handle.
+    // written here again in order, where its handle is closed too: opening and closing on one
+    // thread keep the system's table of handles on one core. Every recording opened and not yet
+    // written holds a handle.
     RecordingOpener opener(collected, *codePage, options.walk.followLinks);
     const std::size_t workers = WorkersForThisMachine();
     const std::size_t inFlight = FolderLister::budget().files;
