@@ -143,6 +143,10 @@ class FolderLister {
     FileOpening openFile(const FolderHandle& folder, NativePathView name, bool followLinks);
 
     static HandleBudget budget();
+    // Makes room for `count` handles in the process's table of them. Call it while the process
+    // has one thread: where a table that grows must wait for every core to let go of the old
+    // one (Linux, once for each doubling: 10 ms and more), it then grows at no such cost.
+    static void reserveHandles(std::size_t count);
 
   private:
     struct State;

@@ -212,6 +212,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
             progress.advance();
         },
     };
+    // Room for every handle the batch may hold, and for the few the process holds besides, made
+    // before the workers start.
+    FolderLister::reserveHandles(recordings.size() + FolderLister::budget().folders + 16);
     RunInOrder(total, workers, recordings.size(), steps);
     collected.inputs = {};
     if (options.layout.ranked) {

@@ -4,13 +4,15 @@
 // three run as whole processes, in rounds (their order turning), from a warm cache; each round
 // gives the ratios of the judge's times to each loop's, and the median of the rounds is the
 // result. The goal is the wall time, which is what a user waits for: 1.15 or less against the
-// one-open loop. The CPU times (user and system) are shown beside it, since the judge spreads
-// its work over every core and the loops use one.
+// one-open loop, also on two cores and on one (run it under `taskset -c 0,1` or `-c 0`). The
+// CPU times (user and system) are shown beside it, since the judge spreads its work over every
+// core and the loops use one.
 //
 //   judge_vs_reads path/to/zelvan-judge [recordings] [rounds]
 //   judge_vs_reads --read-once FOLDER            the one-open loop itself
 //   judge_vs_reads --read-three-times FOLDER     the three-open loop itself
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +94,16 @@ void MakeRecordings(const fs::path& folder, int count) {
     }
 }
 
+// The cores this process may run on, which taskset and a container's cpuset make fewer.
+unsigned UsableCores() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (::sched_getaffinity(0, sizeof usable, &usable) != 0) {
+        return std::max(std::thread::hardware_concurrency(), 1U);
+    }
+    return static_cast<unsigned>(CPU_COUNT(&usable));
+}
+
 struct Cost {
     double cpu = 0;   // user and system seconds
     double wall = 0;  // seconds
@@ -165,8 +177,9 @@ int main(int argc, char** argv) {
     const fs::path work = ::mkdtemp(pattern);
     const fs::path folder = work / "runs";
     MakeRecordings(folder, count);
+    const unsigned cores = UsableCores();
     std::printf("%d recordings of about 20 KB in %s, %d rounds, %u cores\n", count, folder.c_str(),
-                rounds, std::thread::hardware_concurrency());
+                rounds, cores);
 
     const std::vector<std::vector<std::string>> programs = {
         {self.string(), "--read-once", folder.string()},

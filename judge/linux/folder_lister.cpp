@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -251,6 +252,17 @@ HandleBudget FolderLister::budget() {
     }
     // More recordings in flight than the workers can take keep files open for nothing.
     return {std::clamp<std::size_t>(most / 8, 2, 64), std::clamp<std::size_t>(most / 2, 2, 1024)};
+}
+
+// Growing the table by hand: a descriptor duplicated to the number asked for makes the table
+// that large, and it never shrinks.
+void FolderLister::reserveHandles(std::size_t count) {
+    const Descriptor root(::open("/", O_PATH | O_CLOEXEC));
+    if (!root.valid() || count == 0) {
+        return;
+    }
+    const auto highest = static_cast<int>(std::min<std::size_t>(count - 1, INT_MAX));
+    const Descriptor high(::fcntl(root.get(), F_DUPFD_CLOEXEC, highest));
 }
 
 PathStatus ExaminePath(const NativePath& path) {

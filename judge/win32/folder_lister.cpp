@@ -284,6 +284,9 @@ HandleBudget FolderLister::budget() {
     return {4096, 1024};
 }
 
+// The system's table of handles grows without waiting for other threads.
+void FolderLister::reserveHandles(std::size_t) {}
+
 PathStatus ExaminePath(const NativePath& named) {
     // No name is empty or holds a zero character.
     if (named.empty() || named.find(L'\0') != NativePath::npos) {
