@@ -1,5 +1,6 @@
 // The judge library's parts where a direct test is sharper than running the command:
-// collecting paths from folders and names, the summary and the progress meter.
+// collecting paths from folders and names, the summary, the progress meter and the room made
+// for handles.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "judge/collect_recordings.h"
+#include "judge/folder_lister.h"
 #include "judge/judge_command.h"
 #include "judge/judge_summary.h"
 #include "judge/progress_meter.h"
@@ -291,6 +298,27 @@ TEST(ProgressMeter, DisabledWritesNothing) {
     }
     EXPECT_EQ(err.str(), "");
 }
+
+#ifndef _WIN32
+// Room is made by a descriptor duplicated high and closed again: none may stay open, the lowest
+// free one nor the high one.
+TEST(FolderLister, ReservingHandlesLeavesNoneOpen) {
+    const auto lowestFree = [] {
+        const int fd = ::open("/", O_RDONLY | O_CLOEXEC);
+        ::close(fd);
+        return fd;
+    };
+    const int before = lowestFree();
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{300}}) {
+        SCOPED_TRACE(count);
+        FolderLister::reserveHandles(count);
+        EXPECT_EQ(lowestFree(), before);
+        if (count > 1) {
+            EXPECT_EQ(::fcntl(static_cast<int>(count) - 1, F_GETFD), -1);
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace zelvan::judge_test
