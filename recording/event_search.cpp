@@ -180,7 +180,6 @@ bool Runs(ScanInstructions instructions) {
 #endif
 #if defined(ZELVAN_EVENT_SCAN_SSE2)
         case ScanInstructions::kSse2:
-            return true;
 #endif
         case ScanInstructions::kPortable:
             return true;
