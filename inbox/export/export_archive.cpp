@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "inbox/submission/content_hash.h"
+#include "platform/sha256.h"
 #include "inbox/submission/utc_time.h"
 
 namespace zelvan::inbox {

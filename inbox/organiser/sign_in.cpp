@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "inbox/submission/content_hash.h"
+#include "platform/sha256.h"
 #include "inbox/submission/hex_text.h"
 #include "inbox/submission/random_hex.h"
 

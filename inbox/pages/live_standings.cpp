@@ -5,7 +5,7 @@
 
 #include "inbox/export/export_archive.h"
 #include "inbox/pages/html_text.h"
-#include "inbox/submission/content_hash.h"
+#include "platform/sha256.h"
 #include "standings/ranking.h"
 #include "standings/record_format.h"
 
@@ -138,7 +138,7 @@ void LiveStandings::rankLocked() {
                 body.insert(body.rfind("</body>"), DisqualifiedTable(disqualified_));
             }
             LetKeyboardScrollTables(body);
-            styleHash = Sha256Base64(BytesOf(StyleText(body)));
+            styleHash = DigestBase64(Sha256Of(BytesOf(StyleText(body))));
         }
         std::string etag = EtagOf(body);
         published_[format] = {std::move(body), std::move(etag), std::move(styleHash)};

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "inbox/store/schema.h"
-#include "inbox/submission/content_hash.h"
+#include "platform/sha256.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/utc_time.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "analysis/recording_analysis.h"
-#include "inbox/submission/content_hash.h"
+#include "platform/sha256.h"
 #include "inbox/submission/player_name.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/upload_judgement.h"
