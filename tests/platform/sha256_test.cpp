@@ -2,6 +2,7 @@
 // pieces; the digest's texts; and a source read through, holes and all, the same as its bytes.
 
 #include <cstddef>
+#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,13 +99,19 @@ TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
     }
 }
 
+// Where the system cannot make a sparse file, a dense one of the same bytes is read.
 TEST(SourceDigest, ReadsAnOpenFileThroughItsHoles) {
     const testing::TempDir temp;
     const std::vector<testing::FilePiece> pieces{
         {0, {std::byte{1}, std::byte{2}}}, {3 << 20, {std::byte{3}}}};
     const std::uint64_t size = (std::uint64_t{5} << 20) + 1;
     const auto path = temp.path() / "sparse.rec";
-    ASSERT_TRUE(testing::WriteSparseFile(path, size, pieces));
+    if (!testing::WriteSparseFile(path, size, pieces)) {
+        const std::vector<std::byte> dense = testing::DenseBytes(size, pieces);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(dense.data()),
+                   static_cast<std::streamsize>(dense.size()));
+    }
     const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(path.u16string());
     ASSERT_NE(file, nullptr);
     SourceDigest digest;

@@ -224,7 +224,7 @@ TEST(RecordFormat, NoRecordsGivesTheFramingAlone) {
     const std::string page = Write({OutputFormat::html, false}, {});
     EXPECT_THAT(page, ::testing::StartsWith("<!DOCTYPE html>\n"));
     EXPECT_THAT(page,
-                ::testing::EndsWith("<tbody>\n</tbody>\n</table>\n</div>\n</body>\n</html>\n"));
+                ::testing::EndsWith("<tbody>\n</tbody>\n</table>\n</div>\n</main>\n</body>\n</html>\n"));
 }
 
 // An accepted recording with the empty result has an empty result text; a refused path has
@@ -274,7 +274,7 @@ TEST(RecordFormat, ForgedNamesReachNoReaderRaw) {
         {OutputFormat::text, "\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "Level: X\\x0APoints: 15\n"},
         {OutputFormat::csv, "\r\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", ",X\\x0APoints: 15,"},
         {OutputFormat::tsv, "\t\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "\tX\\x0APoints: 15\t"},
-        {OutputFormat::html, "\n", "forged/<wbr>\\x1B[2J\\xC2\\x9B1m.rec",
+        {OutputFormat::html, "\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec",
          "<td class=\"level\">X\\x0APoints: 15</td>"},
         {OutputFormat::markdown, "\n", "forged/\\\\x1B\\[2J\\\\xC2\\\\x9B1m.rec",
          "| X\\\\x0APoints: 15 |"},
@@ -407,20 +407,19 @@ TEST(TextFormat, WritesTheWindowLinesUnderEachPath) {
 }
 
 // A row per recording with the window's texts; the class names the verdict for the style, and
-// the texts themselves tell scoring runs from the rest without it. A path may break after each
-// separator.
+// the texts themselves tell scoring runs from the rest without it.
 TEST(HtmlFormat, RowsShowTheWindowTexts) {
     const std::vector<JudgeRecord> records{Scored(), WrongLevel(), Apples(), Refused()};
     const std::vector<std::string> cells{
-        R"(<th scope="row">cup/<wbr>alice/<wbr>run1.rec</th><td class="level">QWQUU001.LEV</td>)"
+        R"(<th scope="row">cup/alice/run1.rec</th><td class="level">QWQUU001.LEV</td>)"
         R"(<td class="number time">0:15,49</td><td class="points">102</td></tr>)",
-        R"(<th scope="row">cup/<wbr>carol/<wbr>run1.rec</th><td class="level">qwquu001.lev</td>)"
+        R"(<th scope="row">cup/carol/run1.rec</th><td class="level">qwquu001.lev</td>)"
         R"(<td class="number time">0:12,34</td>)"
         R"(<td class="points">ERROR: WRONG LEVEL! NO POINTS!</td></tr>)",
-        R"(<th scope="row">cup/<wbr>bob/<wbr>run2.rec</th><td class="level">QWQUU001.LEV</td>)"
+        R"(<th scope="row">cup/bob/run2.rec</th><td class="level">QWQUU001.LEV</td>)"
         R"(<td class="number time">1 apple</td><td class="points">)"
         R"(ERROR: Time has to be between 10 and 20 seconds! NO POINTS!</td></tr>)",
-        R"(<th scope="row">cup/<wbr>bob/<wbr>run3.Rec</th><td class="level"></td>)"
+        R"(<th scope="row">cup/bob/run3.Rec</th><td class="level"></td>)"
         R"(<td class="number time"></td><td class="points">refused</td></tr>)",
     };
     const std::string header = R"(<th scope="col">Recording</th><th scope="col">Level</th>)"
@@ -490,14 +489,10 @@ TEST(HtmlFormat, EscapesEveryTextThatCouldBeMarkup) {
             PageRows(Write({OutputFormat::html, false}, {record}));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_THAT(rows[1], HasSubstr(std::string("<td class=\"level\">") + c.written + "</td>"));
-        // The path the same, but for the breaks allowed after each separator.
+        // The path the same: nothing breaks it up, since a break element would put a blank
+        // into the name that a screen reader reads.
         std::string path = rows[1].substr(rows[1].find("<th scope=\"row\">") + 16);
         path = path.substr(0, path.find("</th>"));
-        for (std::size_t at = path.find("<wbr>"); at != std::string::npos;
-             at = path.find("<wbr>")) {
-            EXPECT_TRUE(path[at - 1] == '/' || path[at - 1] == '\\') << path;
-            path.erase(at, 5);
-        }
         EXPECT_EQ(path, c.written);
     }
 }

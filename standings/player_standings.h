@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory_resource>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/sha256.h"
+#include "standings/judge_record.h"
+
+namespace zelvan {
+
+// A player's row of the standings by player.
+struct PlayerStanding {
+    std::string_view player;
+    // How many different recordings the player sent: the same bytes twice count once.
+    std::size_t runs = 0;
+    // The run that stands for the player (see IsBetterRun).
+    const JudgeRecord* best = nullptr;
+    // As RankRecords gives it: none while the player has no scoring run.
+    std::optional<std::size_t> place;
+    // The player's recordings whose very bytes another player sent too, as pairs "own = other"
+    // of their paths, ordered by their bytes and joined by "; "; empty when there are none.
+    std::string sameAs;
+};
+
+// A run of another player with the same bytes as the one just added.
+struct SameRecording {
+    std::string_view player;
+    std::string_view path;
+};
+
+// The standings by player, made one run at a time, so that a batch keeps only what they need
+// and a live page pays a comparison per run added: each player's best run and how many runs
+// the player sent, and who sent which bytes (by the runs' SHA-256). A run without a SHA-256
+// (a refused path, a file that could not be read) counts as a run of its own.
+class PlayerStandings {
+  public:
+    explicit PlayerStandings(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
+    // Adds a run of `player`, which may be a view into the record's own texts: it is copied
+    // before the record is taken. Returns the runs of other players that hold the same bytes,
+    // each the first time this player's recording meets it, so that a batch can tell of every
+    // such pair once; both runs stay in the standings for the organiser to decide.
+    std::vector<SameRecording> add(std::string_view player, JudgeRecord&& record);
+
+    std::size_t playerCount() const { return players_.size(); }
+
+    // Every player in standings order (by their best runs, IsBetterRun), with their places:
+    // ties share a place as RankRecords has them. Views into these standings, valid until the
+    // next add().
+    std::vector<PlayerStanding> ranked() const;
+
+  private:
+    struct Player {
+        explicit Player(std::pmr::memory_resource* memory) : best(memory) {}
+        JudgeRecord best;
+        std::size_t runs = 0;
+    };
+    using Players = std::pmr::map<std::pmr::string, Player, std::less<>>;
+    // A player's recording of some bytes, by the path that stands for it: the first by the
+    // paths' bytes of the player's runs with those bytes.
+    struct Holder {
+        const std::pmr::string* player;
+        std::pmr::string path;
+    };
+    struct DigestHash {
+        std::size_t operator()(const Sha256Digest& digest) const;
+    };
+
+    std::pmr::memory_resource* memory_;
+    Players players_;
+    std::pmr::unordered_map<Sha256Digest, std::pmr::vector<Holder>, DigestHash> holders_;
+    // The digests that more than one player holds: what the marks are made of.
+    std::pmr::unordered_set<Sha256Digest, DigestHash> shared_;
+};
+
+}  // namespace zelvan
