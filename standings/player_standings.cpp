@@ -39,10 +39,10 @@ std::vector<SameRecording> PlayerStandings::add(std::string_view player, JudgeRe
                 own->path = record.path;
             }
         } else {
-            for (const Holder& holder : holders) {
-                others.push_back({*holder.player, holder.path});
-            }
             holders.push_back({&name, std::pmr::string(record.path, memory_)});
+            for (std::size_t i = 0; i + 1 < holders.size(); ++i) {
+                others.push_back({*holders[i].player, holders[i].path});
+            }
             if (holders.size() == 2) {
                 shared_.insert(*record.sha256);
             }

@@ -47,7 +47,8 @@ class PlayerStandings {
     // Adds a run of `player`, which may be a view into the record's own texts: it is copied
     // before the record is taken. Returns the runs of other players that hold the same bytes,
     // each the first time this player's recording meets it, so that a batch can tell of every
-    // such pair once; both runs stay in the standings for the organiser to decide.
+    // such pair once; both runs stay in the standings for the organiser to decide. The views
+    // are valid until the next add().
     std::vector<SameRecording> add(std::string_view player, JudgeRecord&& record);
 
     std::size_t playerCount() const { return players_.size(); }
