@@ -27,7 +27,8 @@ class Collector final : public WalkVisitor {
   public:
     explicit Collector(const CodePage& codePage) : codePage_(codePage) {}
 
-    void named(const NativePath& path, const WalkOptions& options) {
+    void named(const NativePath& path, std::size_t index, const WalkOptions& options) {
+        named_ = index;
         const PathStatus status = ExaminePath(path);
         if (status.kind == PathKind::folder) {
             WalkFolder(path, options, *this);
@@ -45,7 +46,7 @@ class Collector final : public WalkVisitor {
         if (status.identity && isRepeat(path, *status.identity)) {
             return;
         }
-        collected_.inputs.push_back({path});
+        collected_.inputs.push_back({path, false, named_});
     }
 
     void recording(NativePath path, FileIdentity identity, bool wholePathTooLong) override {
@@ -56,7 +57,7 @@ class Collector final : public WalkVisitor {
         if (isRepeat(path, identity)) {
             return;
         }
-        collected_.inputs.push_back({std::move(path), wholePathTooLong});
+        collected_.inputs.push_back({std::move(path), wholePathTooLong, named_});
     }
 
     void problem(NativePath path, std::string reason) override {
@@ -90,6 +91,8 @@ class Collector final : public WalkVisitor {
 
     const CodePage& codePage_;
     CollectedPaths collected_;
+    // The named path being collected.
+    std::size_t named_ = 0;
     // Where each file and folder was first met: the input's index, the folder's path.
     std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> files_;
     std::unordered_map<FileIdentity, NativePath, FileIdentityHash> folders_;
@@ -115,8 +118,8 @@ std::size_t CollectedPaths::problemCount() const {
 CollectedPaths CollectRecordings(const std::vector<NativePath>& paths, const CodePage& codePage,
                                  const WalkOptions& options) {
     Collector collector(codePage);
-    for (const NativePath& path : paths) {
-        collector.named(path, options);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        collector.named(paths[i], i, options);
     }
     return collector.take();
 }

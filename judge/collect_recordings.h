@@ -17,6 +17,9 @@ struct JudgeInput {
     // Found by a walk where the system cannot take the path in one piece: the analysis reaches
     // it from its folder (see RecordingPlaces).
     bool wholePathTooLong = false;
+    // Which of the paths named (the command line's, then the list's) it is, or was found below:
+    // what its player is told by.
+    std::size_t named = 0;
 };
 
 // A message about a path, for stderr. A problem (a path left out or not judged as it should

@@ -11,12 +11,16 @@
 #include "judge/command_line.h"
 #include "judge/judge_summary.h"
 #include "judge/path_list.h"
+#include "judge/player_of_path.h"
 #include "judge/progress_meter.h"
 #include "judge/recording_places.h"
 #include "platform/code_page.h"
+#include "platform/native_path.h"
 #include "platform/read_only_file.h"
+#include "platform/sha256.h"
 #include "platform/visible_text.h"
 #include "standings/judge_record.h"
+#include "standings/player_standings.h"
 #include "standings/ranking.h"
 #include "standings/record_format.h"
 
@@ -71,9 +75,13 @@ class JudgingReports {
         : err_(err), progress_(progress), problems_(problems) {}
 
     void problem(std::string_view path, std::string_view message) {
+        note(path, message);
+        ++problems_;
+    }
+    // Told, but no reason for the exit status.
+    void note(std::string_view path, std::string_view message) {
         progress_.clear();
         Report(err_, path, message);
-        ++problems_;
     }
     std::size_t problems() const { return problems_; }
 
@@ -83,9 +91,25 @@ class JudgingReports {
     std::size_t problems_;
 };
 
+// The analysis of the recording at `text`, and with `digest` its SHA-256 too, read from the
+// same opening of the file right after the analysis. A path that the analysis would not read
+// (no mark, no regular file there, a file that cannot be opened) is analysed by its path, with
+// the same lines as ever, and has no SHA-256.
+RecordingAnalysis Analyze(std::u16string_view text, const CodePage& codePage, SourceDigest* digest,
+                          std::optional<Sha256Digest>& sha256) {
+    if (digest != nullptr && HoldsRecordingMark(text, codePage)) {
+        if (const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(text)) {
+            RecordingAnalysis analysis = AnalyzeRecordingFrom(*file, codePage);
+            sha256 = digest->of(*file);
+            return analysis;
+        }
+    }
+    return AnalyzeRecording(text, codePage);
+}
+
 JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage& codePage,
                      const CodePage& utf8, std::size_t sequence, std::pmr::memory_resource* memory,
-                     JudgingReports& reports) {
+                     SourceDigest* digest, JudgingReports& reports) {
     // The collection made sure that the path text exists. A recording whose folder can no
     // longer be reached is refused like a file that is gone, and reported.
     std::string reason;
@@ -93,7 +117,8 @@ JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage&
     if (!text) {
         reports.problem(PathBytes(input.path), reason);
     }
-    const RecordingAnalysis analysis = AnalyzeRecording(text.value_or(u""), codePage);
+    std::optional<Sha256Digest> sha256;
+    const RecordingAnalysis analysis = Analyze(text.value_or(u""), codePage, digest, sha256);
     // Its record keeps the lines of a file that cannot be opened, as the window shows them; but
     // that is no verdict on the recording, so it is reported too.
     if (text && CouldNotOpen(analysis)) {
@@ -105,9 +130,65 @@ JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage&
     // Only the record stays: the input's path is given back, so a ranked batch holds one copy
     // of each path.
     JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), analysis, utf8, sequence, memory);
+    record.sha256 = sha256;
     input = {};
     return record;
 }
+
+// Ranks players as their runs are judged: tells of a run whose player cannot be told (a
+// problem: it is ranked under its own path) and of the same bytes sent by two players (a note).
+class PlayerRanking {
+  public:
+    PlayerRanking(const JudgeOptions& options, const std::vector<NativePath>& named,
+                  std::pmr::memory_resource* memory)
+        : pattern_(options.playerPattern ? &*options.playerPattern : nullptr),
+          named_(named),
+          standings_(memory) {}
+
+    void add(JudgeRecord record, std::size_t named, JudgingReports& reports) {
+        // Recordings come in the order of the paths named, so one text per path named is made.
+        if (named != rootIndex_) {
+            root_ = PathBytes(named_[named]);
+            rootIndex_ = named;
+        }
+        const std::string& root = root_;
+        const bool namedItself = std::string_view(root) == std::string_view(record.path);
+        std::optional<std::string_view> player =
+            PlayerOf(record.path, namedItself ? std::nullopt : std::optional<std::string_view>(root),
+                     pattern_);
+        if (!player) {
+            reports.problem(record.path, WhyNoPlayer(root, namedItself));
+            player = record.path;
+        }
+        const std::string path(record.path);
+        for (const SameRecording& same : standings_.add(*player, std::move(record))) {
+            reports.note(path, "the same recording as " + std::string(same.path) + ", which " +
+                                   std::string(same.player) +
+                                   " sent; both are ranked, as the organiser decides");
+        }
+    }
+
+    const PlayerStandings& standings() const { return standings_; }
+
+  private:
+    std::string WhyNoPlayer(const std::string& root, bool namedItself) const {
+        const std::string ranked = "; ranked under its own path";
+        if (pattern_ != nullptr) {
+            return "--player-from finds no player in its path" + ranked;
+        }
+        if (namedItself) {
+            return "no player: named by itself, not found in a player's folder (see --player-from)" +
+                   ranked;
+        }
+        return "no player: not in a player's folder below " + root + ranked;
+    }
+
+    const PlayerPattern* pattern_;
+    const std::vector<NativePath>& named_;
+    std::size_t rootIndex_ = SIZE_MAX;
+    std::string root_;
+    PlayerStandings standings_;
+};
 
 // The paths of the command line, then those of the list.
 std::vector<NativePath> NamedPaths(const JudgeOptions& options,
@@ -125,8 +206,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     const Utf8CodePage utf8;
 
     std::vector<PathMessage> listMessages;
-    CollectedPaths collected =
-        CollectRecordings(NamedPaths(options, listMessages), *codePage, options.walk);
+    // Kept: a player is told by the path that a recording was named by or found below.
+    const std::vector<NativePath> named = NamedPaths(options, listMessages);
+    CollectedPaths collected = CollectRecordings(named, *codePage, options.walk);
     collected.messages.insert(collected.messages.begin(), listMessages.begin(), listMessages.end());
     for (const PathMessage& message : collected.messages) {
         Report(err, PathBytes(message.path), message.message);
@@ -145,17 +227,29 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     std::pmr::monotonic_buffer_resource recordTexts;
     std::vector<JudgeRecord> ranked;
     std::pmr::memory_resource* memory = std::pmr::get_default_resource();
+    const bool byPlayer = options.layout.ranked && options.layout.byPlayer;
     if (options.layout.ranked) {
-        ranked.reserve(total);
         memory = &recordTexts;
+        if (!byPlayer) {
+            ranked.reserve(total);
+        }
+    }
+    PlayerRanking players(options, named, memory);
+    // The same bytes are found by their SHA-256, so the standings by player always need it.
+    std::optional<SourceDigest> digest;
+    if (byPlayer || options.layout.sha256) {
+        digest.emplace();
     }
     // Once the output fails nothing more can reach the reader, so judging on would only cost
     // time.
     for (std::size_t i = 0; i < total && out; ++i) {
-        JudgeRecord record =
-            JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i, memory, reports);
+        const std::size_t namedIndex = collected.inputs[i].named;
+        JudgeRecord record = JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i,
+                                      memory, digest ? &*digest : nullptr, reports);
         tally.count(record.verdict);
-        if (options.layout.ranked) {
+        if (byPlayer) {
+            players.add(std::move(record), namedIndex, reports);
+        } else if (options.layout.ranked) {
             ranked.push_back(std::move(record));
         } else {
             AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
@@ -164,7 +258,13 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
         progress.advance();
     }
     collected.inputs = {};
-    if (options.layout.ranked) {
+    if (byPlayer) {
+        const std::vector<PlayerStanding> rows = players.standings().ranked();
+        for (std::size_t i = 0; i < rows.size() && out; ++i) {
+            AppendRow(options.layout, PlayerRow(rows[i]), i == 0, output.text());
+            output.flushIfLarge();
+        }
+    } else if (options.layout.ranked) {
         const std::vector<std::optional<std::size_t>> places = RankRecords(ranked);
         for (std::size_t i = 0; i < ranked.size() && out; ++i) {
             AppendRecord(options.layout, ranked[i], places[i], i == 0, output.text());
@@ -177,7 +277,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     progress.finish();
 
     if (options.summary || terminal.errIsTerminal) {
-        err << SummaryLine(tally, reports.problems()) << '\n';
+        const std::optional<std::size_t> playerCount =
+            byPlayer ? std::optional(players.standings().playerCount()) : std::nullopt;
+        err << SummaryLine(tally, reports.problems(), playerCount) << '\n';
     }
     if (!out) {
         err << kName << ": the output could not be written\n";
