@@ -10,10 +10,10 @@ namespace {
 
 // Light and dark colours each keep every text at 7:1 or more against its background, the
 // quieter rows too, and the bar at 4.5:1 or more. A scoring row is told apart by weight and by
-// the bar, which print (backgrounds do not) and read in grey. A name breaks anywhere rather than
-// widen its column (break-word would not let the cell shrink), so that every column stays on a
-// desktop, a phone and an A4 sheet whatever the names; what still does not fit scrolls inside
-// its box, not the page. On a phone's width each row stands as a block under its name, in the
+// the bar, which print (backgrounds do not) and read in grey. A name or a path breaks anywhere
+// rather than widen its column (break-word would not let the cell shrink), so that every column
+// stays on a desktop, a phone and an A4 sheet whatever the names; a level name, short by its
+// field, only where it has to. What still does not fit scrolls inside its box, not the page. On a phone's width each row stands as a block under its name, in the
 // window's three lines. Printed, the header row repeats on every page and a row is never cut in
 // two.
 constexpr std::string_view kStyle = R"(:root {
@@ -40,11 +40,14 @@ th, td {
   padding: .4rem .6rem; border-bottom: 1px solid var(--rule);
   text-align: left; vertical-align: top;
 }
-thead th { background: var(--head); white-space: nowrap; }
-thead .points { width: 35%; }
+thead th { background: var(--head); }
 tbody th { font-weight: inherit; }
-tbody th, tbody td { overflow-wrap: anywhere; }
-.sha256 { font-family: ui-monospace, monospace; font-size: .85em; }
+tbody th, .path, .same-as, .sha256 { overflow-wrap: anywhere; }
+tbody th, .path { min-width: 12em; }
+.players tbody th { min-width: 6em; }
+.same-as { min-width: 12em; }
+.level { overflow-wrap: break-word; }
+.sha256 { font-family: ui-monospace, monospace; font-size: .85em; min-width: 8em; }
 .number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 tr > :first-child { border-left: .4rem solid transparent; }
 tr.scored > * { background: var(--scored); font-weight: 700; }
@@ -86,6 +89,7 @@ tr.unscored .points { font-style: italic; }
   }
   body { max-width: none; padding: 0; font-size: 10pt; }
   .standings { overflow: visible; }
+  tbody th, .players tbody th, .path, .same-as, .sha256 { min-width: 0; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; }
 }
@@ -149,7 +153,9 @@ void HtmlFormat::appendHeader(const OutputLayout& layout, std::string& out) cons
     // when the frame takes the focus; as a named region it says what it holds.
     out +=
         "</h1>\n<div class=\"standings\" tabindex=\"0\" role=\"region\" "
-        "aria-label=\"Standings\">\n<table>\n<thead>\n<tr>";
+        "aria-label=\"Standings\">\n";
+    out += layout.ranked && layout.byPlayer ? "<table class=\"players\">" : "<table>";
+    out += "\n<thead>\n<tr>";
     AppendHeaderCells(layout, out);
     out += "</tr>\n</thead>\n<tbody>\n";
 }
