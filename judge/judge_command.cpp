@@ -161,16 +161,31 @@ class PlayerRanking {
             player = record.path;
         }
         const std::string path(record.path);
-        for (const SameRecording& same : standings_.add(*player, std::move(record))) {
-            reports.note(path, "the same recording as " + std::string(same.path) + ", which " +
-                                   std::string(same.player) +
-                                   " sent; both are ranked, as the organiser decides");
+        const SameRecordings same = standings_.add(*player, std::move(record));
+        if (same.count > 0) {
+            reports.note(path, SameRecordingNote(same));
         }
     }
 
     const PlayerStandings& standings() const { return standings_; }
 
   private:
+    static std::string SameRecordingNote(const SameRecordings& same) {
+        std::string note = "the same recording as ";
+        for (std::size_t i = 0; i < same.named.size(); ++i) {
+            if (i > 0) {
+                note += i + 1 == same.named.size() && same.count == same.named.size() ? " and " : ", ";
+            }
+            note += std::string(same.named[i].path) + " (sent by " +
+                    std::string(same.named[i].player) + ")";
+        }
+        if (same.count > same.named.size()) {
+            note += " and " + std::to_string(same.count - same.named.size()) + " more";
+        }
+        return note + (same.count == 1 ? "; both are" : "; all are") +
+               " ranked, as the organiser decides";
+    }
+
     std::string WhyNoPlayer(const std::string& root, bool namedItself) const {
         const std::string ranked = "; ranked under its own path";
         if (pattern_ != nullptr) {

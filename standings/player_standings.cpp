@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "standings/ranking.h"
@@ -15,10 +16,14 @@ std::size_t PlayerStandings::DigestHash::operator()(const Sha256Digest& digest) 
     return value;
 }
 
-PlayerStandings::PlayerStandings(std::pmr::memory_resource* memory)
-    : memory_(memory), players_(memory), holders_(memory), shared_(memory) {}
+std::size_t PlayerStandings::DigestHash::operator()(const CopyKey& key) const {
+    return (*this)(key.digest) ^ std::hash<const void*>{}(key.player);
+}
 
-std::vector<SameRecording> PlayerStandings::add(std::string_view player, JudgeRecord&& record) {
+PlayerStandings::PlayerStandings(std::pmr::memory_resource* memory)
+    : memory_(memory), players_(memory), copies_(memory), holders_(memory), shared_(memory) {}
+
+SameRecordings PlayerStandings::add(std::string_view player, JudgeRecord&& record) {
     auto found = players_.find(player);
     if (found == players_.end()) {
         found = players_.emplace(std::pmr::string(player, memory_), Player(memory_)).first;
@@ -26,22 +31,23 @@ std::vector<SameRecording> PlayerStandings::add(std::string_view player, JudgeRe
     const std::pmr::string& name = found->first;
     Player& entry = found->second;
 
-    std::vector<SameRecording> others;
+    SameRecordings same;
     bool newRun = true;
     if (record.sha256) {
-        std::pmr::vector<Holder>& holders =
-            holders_.try_emplace(*record.sha256, std::pmr::vector<Holder>(memory_)).first->second;
-        const auto own = std::find_if(holders.begin(), holders.end(),
-                                      [&](const Holder& h) { return h.player == &name; });
-        if (own != holders.end()) {
+        const auto [copy, inserted] =
+            copies_.try_emplace({*record.sha256, &name}, std::pmr::string(record.path, memory_));
+        if (!inserted) {
             newRun = false;
-            if (record.path < own->path) {
-                own->path = record.path;
+            if (record.path < copy->second) {
+                copy->second = record.path;
             }
         } else {
-            holders.push_back({&name, std::pmr::string(record.path, memory_)});
-            for (std::size_t i = 0; i + 1 < holders.size(); ++i) {
-                others.push_back({*holders[i].player, holders[i].path});
+            std::pmr::vector<const Copies::value_type*>& holders =
+                holders_.try_emplace(*record.sha256).first->second;
+            holders.push_back(&*copy);
+            same.count = holders.size() - 1;
+            for (std::size_t i = 0; i < std::min(same.count, kMostNamedCopies); ++i) {
+                same.named.push_back({*holders[i]->first.player, holders[i]->second});
             }
             if (holders.size() == 2) {
                 shared_.insert(*record.sha256);
@@ -51,12 +57,10 @@ std::vector<SameRecording> PlayerStandings::add(std::string_view player, JudgeRe
     if (newRun) {
         ++entry.runs;
     }
-    if (entry.runs == 1 && newRun) {
-        entry.best = std::move(record);
-    } else if (IsBetterRun(record, entry.best)) {
+    if ((newRun && entry.runs == 1) || IsBetterRun(record, entry.best)) {
         entry.best = std::move(record);
     }
-    return others;
+    return same;
 }
 
 std::vector<PlayerStanding> PlayerStandings::ranked() const {
@@ -76,32 +80,53 @@ std::vector<PlayerStanding> PlayerStandings::ranked() const {
             i > 0 && SharesPlace(*rows[i - 1].best, *rows[i].best) ? rows[i - 1].place : i + 1;
     }
 
-    // The pairs of each player that holds bytes another holds too.
-    std::map<std::string_view, std::vector<std::pair<std::string_view, std::string_view>>> pairs;
+    // Each player's copies of shared bytes, each with the first others by their paths' bytes.
+    struct Marks {
+        std::string_view own;
+        std::vector<std::string_view> others;
+        std::size_t more = 0;
+    };
+    std::map<std::string_view, std::vector<Marks>> marks;
     for (const Sha256Digest& digest : shared_) {
-        const std::pmr::vector<Holder>& holders = holders_.at(digest);
-        for (const Holder& own : holders) {
-            for (const Holder& other : holders) {
-                if (&own != &other) {
-                    pairs[*own.player].emplace_back(own.path, other.path);
+        std::vector<const Copies::value_type*> holders(holders_.at(digest).begin(),
+                                                        holders_.at(digest).end());
+        std::sort(holders.begin(), holders.end(),
+                  [](const auto* a, const auto* b) { return a->second < b->second; });
+        for (const auto* own : holders) {
+            Marks mark{own->second, {}, holders.size() - 1};
+            for (const auto* other : holders) {
+                if (other != own && mark.others.size() < kMostNamedCopies) {
+                    mark.others.push_back(other->second);
                 }
             }
+            mark.more -= mark.others.size();
+            marks[*own->first.player].push_back(std::move(mark));
         }
     }
     for (PlayerStanding& row : rows) {
-        const auto found = pairs.find(row.player);
-        if (found == pairs.end()) {
+        const auto found = marks.find(row.player);
+        if (found == marks.end()) {
             continue;
         }
-        std::vector<std::pair<std::string_view, std::string_view>>& own = found->second;
-        std::sort(own.begin(), own.end());
-        for (const auto& [mine, theirs] : own) {
+        std::vector<Marks>& own = found->second;
+        std::sort(own.begin(), own.end(),
+                  [](const Marks& a, const Marks& b) { return a.own < b.own; });
+        const auto pair = [&](std::string_view mine, std::string_view theirs) {
             if (!row.sameAs.empty()) {
                 row.sameAs += "; ";
             }
             row.sameAs += mine;
             row.sameAs += " = ";
             row.sameAs += theirs;
+        };
+        for (const Marks& mark : own) {
+            for (const std::string_view other : mark.others) {
+                pair(mark.own, other);
+            }
+            if (mark.more > 0) {
+                pair(mark.own, std::to_string(mark.more) +
+                                   (mark.more == 1 ? " more player" : " more players"));
+            }
         }
     }
     return rows;

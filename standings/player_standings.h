@@ -16,6 +16,11 @@
 
 namespace zelvan {
 
+// How many other players' runs the standings name for one recording that they sent too; the
+// rest are counted. Many players may send one recording (a run passed around): naming them all
+// in every one of their rows would grow with the square of their number.
+inline constexpr std::size_t kMostNamedCopies = 3;
+
 // A player's row of the standings by player.
 struct PlayerStanding {
     std::string_view player;
@@ -26,14 +31,20 @@ struct PlayerStanding {
     // As RankRecords gives it: none while the player has no scoring run.
     std::optional<std::size_t> place;
     // The player's recordings whose very bytes another player sent too, as pairs "own = other"
-    // of their paths, ordered by their bytes and joined by "; "; empty when there are none.
+    // of their paths, ordered by their bytes and joined by "; "; for each own recording at most
+    // kMostNamedCopies pairs, then "own = N more players" for the rest. Empty when none.
     std::string sameAs;
 };
 
-// A run of another player with the same bytes as the one just added.
-struct SameRecording {
-    std::string_view player;
-    std::string_view path;
+// The runs of other players with the same bytes as the one just added: the first of them, by
+// the order they came in, and how many there are.
+struct SameRecordings {
+    struct Run {
+        std::string_view player;
+        std::string_view path;
+    };
+    std::vector<Run> named;
+    std::size_t count = 0;
 };
 
 // The standings by player, made one run at a time, so that a batch keeps only what they need
@@ -46,10 +57,10 @@ class PlayerStandings {
 
     // Adds a run of `player`, which may be a view into the record's own texts: it is copied
     // before the record is taken. Returns the runs of other players that hold the same bytes,
-    // each the first time this player's recording meets it, so that a batch can tell of every
-    // such pair once; both runs stay in the standings for the organiser to decide. The views
-    // are valid until the next add().
-    std::vector<SameRecording> add(std::string_view player, JudgeRecord&& record);
+    // the first time this player's recording meets them, so that a batch can tell of each new
+    // copy once; both stay in the standings for the organiser to decide. The views are valid
+    // until the next add().
+    SameRecordings add(std::string_view player, JudgeRecord&& record);
 
     std::size_t playerCount() const { return players_.size(); }
 
@@ -64,20 +75,25 @@ class PlayerStandings {
         JudgeRecord best;
         std::size_t runs = 0;
     };
-    using Players = std::pmr::map<std::pmr::string, Player, std::less<>>;
     // A player's recording of some bytes, by the path that stands for it: the first by the
     // paths' bytes of the player's runs with those bytes.
-    struct Holder {
+    struct CopyKey {
+        Sha256Digest digest;
         const std::pmr::string* player;
-        std::pmr::string path;
+        friend bool operator==(const CopyKey&, const CopyKey&) = default;
     };
     struct DigestHash {
         std::size_t operator()(const Sha256Digest& digest) const;
+        std::size_t operator()(const CopyKey& key) const;
     };
+    using Copies = std::pmr::unordered_map<CopyKey, std::pmr::string, DigestHash>;
 
     std::pmr::memory_resource* memory_;
-    Players players_;
-    std::pmr::unordered_map<Sha256Digest, std::pmr::vector<Holder>, DigestHash> holders_;
+    std::pmr::map<std::pmr::string, Player, std::less<>> players_;
+    Copies copies_;
+    // Each digest's copies, in the order they came: their entries in copies_, which stay put.
+    std::pmr::unordered_map<Sha256Digest, std::pmr::vector<const Copies::value_type*>, DigestHash>
+        holders_;
     // The digests that more than one player holds: what the marks are made of.
     std::pmr::unordered_set<Sha256Digest, DigestHash> shared_;
 };

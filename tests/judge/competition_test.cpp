@@ -191,7 +191,7 @@ TEST_F(CompetitionTest, ByPlayerRanksEachPlayersBestRun) {
     EXPECT_THAT(*rows, ::testing::ElementsAreArray(expected));
     // The pair is told once, when its second run is met; it changes no exit status.
     EXPECT_EQ(result.err, "zelvan-judge: " + bob1 + ": the same recording as " + alice1 +
-                              ", which alice sent; both are ranked, as the organiser decides\n"
+                              " (sent by alice); both are ranked, as the organiser decides\n"
                               "zelvan-judge: 7 recordings of 4 players judged: 5 scored, "
                               "0 refused, 1 wrong level, 1 time outside window\n");
 }

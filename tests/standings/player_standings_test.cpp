@@ -165,24 +165,55 @@ TEST(PlayerStandings, TheSameBytesCountOnceForOnePlayerAndAreMarkedAcrossPlayers
     }
 }
 
-// Each pair is told once, when the second of its two runs arrives, naming the first.
+// Each copy is told once, when it arrives, naming the first runs with its bytes.
 TEST(PlayerStandings, AddTellsOfTheOtherPlayersWithTheSameBytes) {
     PlayerStandings standings;
     const auto add = [&](std::string player, std::string path, int bytes) {
         const PlayerRun run{std::move(player), std::move(path), kScored, 102, 1549, bytes};
+        const SameRecordings same = standings.add(run.player, RecordOf(run, 0));
         std::vector<std::string> told;
-        for (const SameRecording& same : standings.add(run.player, RecordOf(run, 0))) {
-            told.push_back(std::string(same.player) + ":" + std::string(same.path));
+        for (const SameRecordings::Run& other : same.named) {
+            told.push_back(std::string(other.player) + ":" + std::string(other.path));
         }
+        told.push_back(std::to_string(same.count));
         return told;
     };
     using ::testing::ElementsAre;
-    EXPECT_THAT(add("alice", "alice/1.rec", 1), ElementsAre());
-    EXPECT_THAT(add("carol", "carol/1.rec", 1), ElementsAre("alice:alice/1.rec"));
-    EXPECT_THAT(add("carol", "carol/2.rec", 1), ElementsAre());
-    EXPECT_THAT(add("bob", "bob/1.rec", 1), ElementsAre("alice:alice/1.rec", "carol:carol/1.rec"));
-    EXPECT_THAT(add("bob", "bob/2.rec", 2), ElementsAre());
-    EXPECT_EQ(standings.playerCount(), 3u);
+    EXPECT_THAT(add("alice", "alice/1.rec", 1), ElementsAre("0"));
+    EXPECT_THAT(add("carol", "carol/1.rec", 1), ElementsAre("alice:alice/1.rec", "1"));
+    EXPECT_THAT(add("carol", "carol/2.rec", 1), ElementsAre("0"));
+    EXPECT_THAT(add("bob", "bob/1.rec", 1),
+                ElementsAre("alice:alice/1.rec", "carol:carol/1.rec", "2"));
+    EXPECT_THAT(add("bob", "bob/2.rec", 2), ElementsAre("0"));
+    EXPECT_THAT(add("dave", "dave/1.rec", 1), ElementsAre("alice:alice/1.rec", "carol:carol/1.rec",
+                                                          "bob:bob/1.rec", "3"));
+    EXPECT_THAT(add("erin", "erin/1.rec", 1), ElementsAre("alice:alice/1.rec", "carol:carol/1.rec",
+                                                          "bob:bob/1.rec", "4"));
+    EXPECT_EQ(standings.playerCount(), 5u);
+}
+
+// A recording passed around among many players: each row names the first few copies and
+// counts the rest, so that the marks grow with the players, not with their square.
+TEST(PlayerStandings, ManyCopiesAreNamedFirstAndCountedAfter) {
+    std::vector<PlayerRun> runs;
+    for (const char* player : {"p1", "p2", "p3", "p4", "p5", "p6"}) {
+        runs.push_back({player, std::string(player) + "/x.rec", kScored, 102, 1549, 1});
+    }
+    const std::vector<Row> rows = RankedRows(runs);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].sameAs,
+              "p1/x.rec = p2/x.rec; p1/x.rec = p3/x.rec; p1/x.rec = p4/x.rec; "
+              "p1/x.rec = 2 more players");
+    EXPECT_EQ(rows[3].sameAs,
+              "p4/x.rec = p1/x.rec; p4/x.rec = p2/x.rec; p4/x.rec = p3/x.rec; "
+              "p4/x.rec = 2 more players");
+    runs.pop_back();
+    runs.pop_back();
+    EXPECT_EQ(RankedRows(runs)[0].sameAs, "p1/x.rec = p2/x.rec; p1/x.rec = p3/x.rec; p1/x.rec = p4/x.rec");
+    runs.push_back({"p5", "p5/x.rec", kScored, 102, 1549, 1});
+    EXPECT_EQ(RankedRows(runs)[4].sameAs,
+              "p5/x.rec = p1/x.rec; p5/x.rec = p2/x.rec; p5/x.rec = p3/x.rec; "
+              "p5/x.rec = 1 more player");
 }
 
 }  // namespace
