@@ -168,6 +168,7 @@ class PlayerRanking {
     }
 
     const PlayerStandings& standings() const { return standings_; }
+    void reserve(std::size_t runs) { standings_.reserve(runs); }
 
   private:
     static std::string SameRecordingNote(const SameRecordings& same) {
@@ -238,18 +239,20 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     AppendHeader(options.layout, output.text());
     RecordingPlaces recordingPlaces(*codePage);
 
-    // The ranked records and one pool for all their texts (see JudgeRecord).
+    // The ranked records and one pool for all their texts (see JudgeRecord). By player, only
+    // what the standings keep of a run goes to the pool; a record they do not keep is freed.
     std::pmr::monotonic_buffer_resource recordTexts;
     std::vector<JudgeRecord> ranked;
     std::pmr::memory_resource* memory = std::pmr::get_default_resource();
     const bool byPlayer = options.layout.ranked && options.layout.byPlayer;
-    if (options.layout.ranked) {
+    if (options.layout.ranked && !byPlayer) {
         memory = &recordTexts;
-        if (!byPlayer) {
-            ranked.reserve(total);
-        }
+        ranked.reserve(total);
     }
-    PlayerRanking players(options, named, memory);
+    PlayerRanking players(options, named, &recordTexts);
+    if (byPlayer) {
+        players.reserve(total);
+    }
     // The same bytes are found by their SHA-256, so the standings by player always need it.
     std::optional<SourceDigest> digest;
     if (byPlayer || options.layout.sha256) {

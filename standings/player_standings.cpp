@@ -17,40 +17,70 @@ std::size_t PlayerStandings::DigestHash::operator()(const Sha256Digest& digest) 
 }
 
 std::size_t PlayerStandings::DigestHash::operator()(const CopyKey& key) const {
+    // A player's name lives as long as the standings, so its address names the player.
     return (*this)(key.digest) ^ std::hash<const void*>{}(key.player);
 }
 
 PlayerStandings::PlayerStandings(std::pmr::memory_resource* memory)
-    : memory_(memory), players_(memory), copies_(memory), holders_(memory), shared_(memory) {}
+    : memory_(memory),
+      texts_(memory),
+      players_(memory),
+      firsts_(memory),
+      others_(memory),
+      shared_(memory) {}
+
+void PlayerStandings::reserve(std::size_t runs) {
+    firsts_.reserve(runs);
+}
+
+std::string_view PlayerStandings::keep(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    auto* kept = static_cast<char*>(texts_.allocate(text.size(), 1));
+    std::memcpy(kept, text.data(), text.size());
+    return {kept, text.size()};
+}
+
+void PlayerStandings::keepFirstPath(Copy& copy, std::string_view path) {
+    if (path < copy.path) {
+        copy.path = keep(path);
+    }
+}
 
 SameRecordings PlayerStandings::add(std::string_view player, JudgeRecord&& record) {
     auto found = players_.find(player);
     if (found == players_.end()) {
         found = players_.emplace(std::pmr::string(player, memory_), Player(memory_)).first;
     }
-    const std::pmr::string& name = found->first;
+    const std::pmr::string* name = &found->first;
     Player& entry = found->second;
 
     SameRecordings same;
     bool newRun = true;
     if (record.sha256) {
-        const auto [copy, inserted] =
-            copies_.try_emplace({*record.sha256, &name}, std::pmr::string(record.path, memory_));
-        if (!inserted) {
+        const Sha256Digest& digest = *record.sha256;
+        const auto [first, firstMet] = firsts_.try_emplace(digest);
+        if (firstMet) {
+            first->second = {name, keep(record.path)};
+        } else if (first->second.player == name) {
             newRun = false;
-            if (record.path < copy->second) {
-                copy->second = record.path;
-            }
+            keepFirstPath(first->second, record.path);
         } else {
-            std::pmr::vector<const Copies::value_type*>& holders =
-                holders_.try_emplace(*record.sha256).first->second;
-            holders.push_back(&*copy);
-            same.count = holders.size() - 1;
-            for (std::size_t i = 0; i < std::min(same.count, kMostNamedCopies); ++i) {
-                same.named.push_back({*holders[i]->first.player, holders[i]->second});
-            }
-            if (holders.size() == 2) {
-                shared_.insert(*record.sha256);
+            const auto [other, otherMet] = others_.try_emplace({digest, name});
+            if (!otherMet) {
+                newRun = false;
+                keepFirstPath(other->second, record.path);
+            } else {
+                other->second = {name, keep(record.path)};
+                std::pmr::vector<const Copy*>& copies = shared_.try_emplace(digest).first->second;
+                same.count = copies.size() + 1;
+                same.named.push_back({*first->second.player, first->second.path});
+                for (std::size_t i = 0; i < copies.size() && same.named.size() < kMostNamedCopies;
+                     ++i) {
+                    same.named.push_back({*copies[i]->player, copies[i]->path});
+                }
+                copies.push_back(&other->second);
             }
         }
     }
@@ -87,20 +117,20 @@ std::vector<PlayerStanding> PlayerStandings::ranked() const {
         std::size_t more = 0;
     };
     std::map<std::string_view, std::vector<Marks>> marks;
-    for (const Sha256Digest& digest : shared_) {
-        std::vector<const Copies::value_type*> holders(holders_.at(digest).begin(),
-                                                        holders_.at(digest).end());
+    for (const auto& [digest, copies] : shared_) {
+        std::vector<const Copy*> holders{&firsts_.at(digest)};
+        holders.insert(holders.end(), copies.begin(), copies.end());
         std::sort(holders.begin(), holders.end(),
-                  [](const auto* a, const auto* b) { return a->second < b->second; });
-        for (const auto* own : holders) {
-            Marks mark{own->second, {}, holders.size() - 1};
-            for (const auto* other : holders) {
+                  [](const Copy* a, const Copy* b) { return a->path < b->path; });
+        for (const Copy* own : holders) {
+            Marks mark{own->path, {}, holders.size() - 1};
+            for (const Copy* other : holders) {
                 if (other != own && mark.others.size() < kMostNamedCopies) {
-                    mark.others.push_back(other->second);
+                    mark.others.push_back(other->path);
                 }
             }
             mark.more -= mark.others.size();
-            marks[*own->first.player].push_back(std::move(mark));
+            marks[*own->player].push_back(std::move(mark));
         }
     }
     for (PlayerStanding& row : rows) {

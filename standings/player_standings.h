@@ -54,6 +54,8 @@ struct SameRecordings {
 class PlayerStandings {
   public:
     explicit PlayerStandings(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    PlayerStandings(const PlayerStandings&) = delete;
+    PlayerStandings& operator=(const PlayerStandings&) = delete;
 
     // Adds a run of `player`, which may be a view into the record's own texts: it is copied
     // before the record is taken. Returns the runs of other players that hold the same bytes,
@@ -69,6 +71,10 @@ class PlayerStandings {
     // next add().
     std::vector<PlayerStanding> ranked() const;
 
+    // Room for this many runs, for a batch that knows how many it has: the tables then grow
+    // once.
+    void reserve(std::size_t runs);
+
   private:
     struct Player {
         explicit Player(std::pmr::memory_resource* memory) : best(memory) {}
@@ -77,6 +83,10 @@ class PlayerStandings {
     };
     // A player's recording of some bytes, by the path that stands for it: the first by the
     // paths' bytes of the player's runs with those bytes.
+    struct Copy {
+        const std::pmr::string* player = nullptr;
+        std::string_view path;
+    };
     struct CopyKey {
         Sha256Digest digest;
         const std::pmr::string* player;
@@ -86,16 +96,23 @@ class PlayerStandings {
         std::size_t operator()(const Sha256Digest& digest) const;
         std::size_t operator()(const CopyKey& key) const;
     };
-    using Copies = std::pmr::unordered_map<CopyKey, std::pmr::string, DigestHash>;
+
+    // A copy of `text` in texts_, which lives as long as these standings.
+    std::string_view keep(std::string_view text);
+    // Keeps the smaller of the copy's path and `path`, as the one that stands for it.
+    void keepFirstPath(Copy& copy, std::string_view path);
 
     std::pmr::memory_resource* memory_;
+    // The copies' paths, one after the other: a batch keeps one for every recording, so each
+    // costs its characters and no more.
+    std::pmr::monotonic_buffer_resource texts_;
     std::pmr::map<std::pmr::string, Player, std::less<>> players_;
-    Copies copies_;
-    // Each digest's copies, in the order they came: their entries in copies_, which stay put.
-    std::pmr::unordered_map<Sha256Digest, std::pmr::vector<const Copies::value_type*>, DigestHash>
-        holders_;
-    // The digests that more than one player holds: what the marks are made of.
-    std::pmr::unordered_set<Sha256Digest, DigestHash> shared_;
+    // Every digest's first copy, which is all that most recordings ever have.
+    std::pmr::unordered_map<Sha256Digest, Copy, DigestHash> firsts_;
+    // The copies of other players after the first, which make a digest shared.
+    std::pmr::unordered_map<CopyKey, Copy, DigestHash> others_;
+    // Each shared digest's copies after the first, in the order they came.
+    std::pmr::unordered_map<Sha256Digest, std::pmr::vector<const Copy*>, DigestHash> shared_;
 };
 
 }  // namespace zelvan

@@ -3,8 +3,8 @@
 # folders of players, against the plain batch of the same files (`zelvan-judge --format csv`),
 # in one run and from a warm cache, and prints the ratio (goal: 1.3 or less). The runs take
 # turns, so a machine that slows down slows both alike. Then the peak memory of --rank and of
-# --rank --by-player --sha256, for the whole batch and for half of it: what each further
-# recording adds, which the fingerprint may raise by its 32 bytes and little more.
+# --rank --by-player --sha256 for 10,000 and 40,000 recordings: what each further recording
+# adds, which the standings by player keep near what --rank needs, plus the fingerprint.
 #
 #   bash bench/judge/by_player_vs_batch.sh [path/to/zelvan-judge] [recordings] [repetitions]
 #
@@ -90,14 +90,42 @@ subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNUL
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 PY
 }
-half=$((count / 2))
+# Memory does not depend on the recordings' sizes (rank_memory.sh shows it), so it is measured on
+# small ones, 10,000 and 40,000 of them: what each further recording adds, above what a process
+# needs anyway. First all different, 20 to a player; then the 30,000 further ones as copies of
+# the first 10,000 in the folders of other players (not links, which are one file and judged
+# once), so that every one is another player's recording too: the most that the marks keep.
+python3 - "$work/memory" <<'PY'
+import os, random, shutil, struct, sys
+folder = sys.argv[1]
+rng = random.Random(9)
+for i in range(40000):
+    player = os.path.join(folder, "distinct" if i < 10000 else "more", f"player{i // 20:05d}")
+    os.makedirs(player, exist_ok=True)
+    body = bytearray(struct.pack("<I", 10) + bytes(16) + b"QWQUU001.LEV")
+    body += rng.randbytes(27 * 10 + 4)
+    body += struct.pack("<I", 1) + struct.pack("<d4sI", rng.uniform(4.5, 8.5), bytes(4), 0)
+    with open(os.path.join(player, f"run{i % 20:02d}.rec"), "wb") as out:
+        out.write(body)
+for copy in "cde":
+    for player in sorted(os.listdir(os.path.join(folder, "distinct"))):
+        target = os.path.join(folder, "copies", copy, player + copy)
+        os.makedirs(target)
+        for name in os.listdir(os.path.join(folder, "distinct", player)):
+            shutil.copyfile(os.path.join(folder, "distinct", player, name),
+                            os.path.join(target, name))
+PY
+memory=$work/memory
 for options in "--rank" "--rank --by-player --sha256"; do
     # shellcheck disable=SC2086
-    whole=$(peak_kib "$judge" $options --format csv "$folder/a" "$folder/b")
+    few=$(peak_kib "$judge" $options --format csv "$memory/distinct")
     # shellcheck disable=SC2086
-    halved=$(peak_kib "$judge" $options --format csv "$folder/a")
-    awk -v w="$whole" -v h="$halved" -v n="$((count - half))" -v name="$options" 'BEGIN {
-        printf "%-28s peak %7d KiB (%d KiB for half): %.0f bytes per further recording\n",
-               name, w, h, (w - h) * 1024 / n
+    distinct=$(peak_kib "$judge" $options --format csv "$memory/distinct" "$memory/more")
+    # shellcheck disable=SC2086
+    copies=$(peak_kib "$judge" $options --format csv "$memory/distinct" "$memory/copies")
+    awk -v f="$few" -v d="$distinct" -v c="$copies" -v name="$options" 'BEGIN {
+        printf "%-28s peak %6d KiB for 10,000; for 40,000 %6d KiB (%.0f bytes per further one)" \
+               ", %6d KiB as copies (%.0f bytes per further one)\n",
+               name, f, d, (d - f) * 1024 / 30000, c, (c - f) * 1024 / 30000
     }'
 done

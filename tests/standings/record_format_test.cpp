@@ -508,8 +508,7 @@ std::string HexOfBytes(std::string_view byte) {
 }
 
 // Two players who sent the same bytes, one who scored twice and one who never did.
-PlayerStandings Players() {
-    PlayerStandings standings;
+void AddPlayers(PlayerStandings& standings) {
     const auto add = [&](std::string_view player, JudgeRecord record, int bytes) {
         record.path = std::string(player) + "/" + std::string(record.path);
         if (bytes > 0) {
@@ -528,7 +527,6 @@ PlayerStandings Players() {
     add("bob", WrongLevel(), 3);
     add("bob", Refused(), 0);
     add("carol", Scored(), 1);
-    return standings;
 }
 
 std::string WritePlayers(const OutputLayout& layout, const std::vector<PlayerStanding>& rows) {
@@ -544,7 +542,8 @@ std::string WritePlayers(const OutputLayout& layout, const std::vector<PlayerSta
 // By player, every tabular format has the player's columns around the best run's, and the
 // fingerprint where asked for; a recording not read has none.
 TEST(RecordFormat, ByPlayerEveryFormatCarriesThePlayersColumns) {
-    const PlayerStandings standings = Players();
+    PlayerStandings standings;
+    AddPlayers(standings);
     const std::vector<PlayerStanding> rows = standings.ranked();
     const std::vector<std::string> header{"place",  "player",     "runs",   "path",
                                           "level",  "result",     "hundredths", "apples",
@@ -609,7 +608,8 @@ TEST(RecordFormat, ByPlayerEveryFormatCarriesThePlayersColumns) {
 }
 
 TEST(TextFormat, ByPlayerNamesThePlayerAndTheSameRecordings) {
-    const PlayerStandings standings = Players();
+    PlayerStandings standings;
+    AddPlayers(standings);
     const OutputLayout layout{
         .format = OutputFormat::text, .ranked = true, .byPlayer = true, .sha256 = true};
     const std::string out = WritePlayers(layout, standings.ranked());
@@ -633,7 +633,8 @@ TEST(TextFormat, ByPlayerNamesThePlayerAndTheSameRecordings) {
 }
 
 TEST(HtmlFormat, ByPlayerRowsAreNamedByThePlayer) {
-    const PlayerStandings standings = Players();
+    PlayerStandings standings;
+    AddPlayers(standings);
     const std::vector<std::string> rows =
         PageRows(WritePlayers({.format = OutputFormat::html, .ranked = true, .byPlayer = true},
                               standings.ranked()));
