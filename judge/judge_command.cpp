@@ -154,8 +154,8 @@ class PlayerRanking {
         const std::string& root = root_;
         const bool namedItself = std::string_view(root) == std::string_view(record.path);
         std::optional<std::string_view> player =
-            PlayerOf(record.path, namedItself ? std::nullopt : std::optional<std::string_view>(root),
-                     pattern_);
+            PlayerOf(record.path,
+                     namedItself ? std::nullopt : std::optional<std::string_view>(root), pattern_);
         if (!player) {
             reports.problem(record.path, WhyNoPlayer(root, namedItself));
             player = record.path;
@@ -175,7 +175,8 @@ class PlayerRanking {
         std::string note = "the same recording as ";
         for (std::size_t i = 0; i < same.named.size(); ++i) {
             if (i > 0) {
-                note += i + 1 == same.named.size() && same.count == same.named.size() ? " and " : ", ";
+                note +=
+                    i + 1 == same.named.size() && same.count == same.named.size() ? " and " : ", ";
             }
             note += std::string(same.named[i].path) + " (sent by " +
                     std::string(same.named[i].player) + ")";
@@ -193,7 +194,8 @@ class PlayerRanking {
             return "--player-from finds no player in its path" + ranked;
         }
         if (namedItself) {
-            return "no player: named by itself, not found in a player's folder (see --player-from)" +
+            return "no player: named by itself, not found in a player's folder (see "
+                   "--player-from)" +
                    ranked;
         }
         return "no player: not in a player's folder below " + root + ranked;

@@ -43,7 +43,8 @@ std::optional<std::string_view> PlayerPattern::playerIn(std::string_view subject
                           static_cast<std::size_t>(match.length(1)));
 }
 
-std::optional<std::string_view> PlayerOf(std::string_view path, std::optional<std::string_view> root,
+std::optional<std::string_view> PlayerOf(std::string_view path,
+                                         std::optional<std::string_view> root,
                                          const PlayerPattern* pattern) {
     std::optional<std::string_view> below;
     if (root && path.size() > root->size() && path.starts_with(*root)) {

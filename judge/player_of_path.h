@@ -31,7 +31,8 @@ class PlayerPattern {
 // in the root itself has no player. With one, the pattern's first group, matched against the
 // path below the root, or the whole path when named by itself. A view into `path`; nothing
 // when no player can be told.
-std::optional<std::string_view> PlayerOf(std::string_view path, std::optional<std::string_view> root,
+std::optional<std::string_view> PlayerOf(std::string_view path,
+                                         std::optional<std::string_view> root,
                                          const PlayerPattern* pattern);
 
 }  // namespace zelvan

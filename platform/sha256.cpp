@@ -81,8 +81,8 @@ Sha256Digest SourceDigest::of(RewindableSource& source) {
             zeros = source.skip(zeros);
             std::fill(buffer_.begin(), buffer_.end(), std::byte{0});
             while (zeros > 0) {
-                const std::size_t piece = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(zeros, buffer_.size()));
+                const std::size_t piece =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(zeros, buffer_.size()));
                 sha256_.update(std::span(buffer_).first(piece));
                 zeros -= piece;
             }

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/sha256.h"
 #include "inbox/submission/hex_text.h"
 #include "inbox/submission/random_hex.h"
+#include "platform/sha256.h"
 
 namespace zelvan::inbox {
 namespace {

@@ -101,7 +101,8 @@ void LiveStandings::rankLocked() {
         places_[std::string(row.player)] = row.place;
     }
     for (const OutputFormat format : kPublishedFormats) {
-        OutputLayout layout{.format = format, .ranked = true, .title = store_.title(), .byPlayer = true};
+        OutputLayout layout{
+            .format = format, .ranked = true, .title = store_.title(), .byPlayer = true};
         if (format == OutputFormat::html && !disqualified_.empty()) {
             layout.htmlAfterTable = DisqualifiedTable(disqualified_);
         }

@@ -13,9 +13,9 @@ namespace {
 // the bar, which print (backgrounds do not) and read in grey. A name or a path breaks anywhere
 // rather than widen its column (break-word would not let the cell shrink), so that every column
 // stays on a desktop, a phone and an A4 sheet whatever the names; a level name, short by its
-// field, only where it has to. What still does not fit scrolls inside its box, not the page. On a phone's width each row stands as a block under its name, in the
-// window's three lines. Printed, the header row repeats on every page and a row is never cut in
-// two.
+// field, only where it has to. What still does not fit scrolls inside its box, not the page. On a
+// phone's width each row stands as a block under its name, in the window's three lines. Printed,
+// the header row repeats on every page and a row is never cut in two.
 constexpr std::string_view kStyle = R"(:root {
   color-scheme: light dark;
   --text: #1a1a1a; --page: #ffffff; --quiet: #4a4a4a; --rule: #c4c4c4;
@@ -111,8 +111,9 @@ void AppendHeaderCells(const OutputLayout& layout, std::string& out) {
         out += "<th scope=\"col\" class=\"number\">Place</th>";
     }
     if (byPlayer) {
-        out += "<th scope=\"col\">Player</th><th scope=\"col\" class=\"number\">Runs</th>"
-               "<th scope=\"col\">Best run</th>";
+        out +=
+            "<th scope=\"col\">Player</th><th scope=\"col\" class=\"number\">Runs</th>"
+            "<th scope=\"col\">Best run</th>";
     } else {
         out += "<th scope=\"col\">Recording</th>";
     }

@@ -20,7 +20,8 @@ void TextFormat::appendRow(const OutputLayout& layout, const TableRow& row, bool
     }
     if (byPlayer) {
         AppendVisible(out, row.player->player);
-        out += ", " + std::to_string(row.player->runs) + (row.player->runs == 1 ? " run: " : " runs: ");
+        out += ", " + std::to_string(row.player->runs) +
+               (row.player->runs == 1 ? " run: " : " runs: ");
     }
     AppendVisible(out, record.path);
     out += '\n';

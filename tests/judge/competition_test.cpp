@@ -168,9 +168,8 @@ TEST_F(CompetitionTest, SummaryCountsEveryVerdict) {
 // place, player, runs, then the best run's columns, and the same recordings: alice's run1 and
 // bob's run1 are the same bytes, both kept; a player without a scoring run comes last.
 TEST_F(CompetitionTest, ByPlayerRanksEachPlayersBestRun) {
-    const ProcessResult result =
-        RunJudgeProcess({"--rank", "--by-player", "--format", "csv", "--summary", "cup"},
-                        temp_.utf8Path());
+    const ProcessResult result = RunJudgeProcess(
+        {"--rank", "--by-player", "--format", "csv", "--summary", "cup"}, temp_.utf8Path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string alice1 = Native("cup/alice/run1.rec");
     const std::string bob1 = Native("cup/bob/run1.rec");
@@ -199,12 +198,15 @@ TEST_F(CompetitionTest, ByPlayerRanksEachPlayersBestRun) {
 // Players by a pattern over names in one folder, and by a pattern over paths named by
 // themselves; a recording whose player cannot be told is ranked under its own path, and said.
 TEST_F(CompetitionTest, ByPlayerFromAPattern) {
-    const std::string fast = RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1234), 0}});
-    const std::string slow = RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1549), 0}});
+    const std::string fast =
+        RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1234), 0}});
+    const std::string slow =
+        RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1549), 0}});
     temp_.write("flat/alice_1.rec", slow);
     temp_.write("flat/alice_2.rec",
                 RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(686), 0}}));
-    temp_.write("flat/bob_1.rec", RecordingBytes("qwquu001.lev", {{testing::TimeForHundredths(1549), 0}}));
+    temp_.write("flat/bob_1.rec",
+                RecordingBytes("qwquu001.lev", {{testing::TimeForHundredths(1549), 0}}));
     temp_.write("flat/loose.rec", fast);
     temp_.write("list.txt", Native("cup/carol/run2.rec") + "\n");
 #ifdef _WIN32
@@ -212,10 +214,10 @@ TEST_F(CompetitionTest, ByPlayerFromAPattern) {
 #else
     const char* pattern = "^(?:cup/)?([^_/]+)[_/]";
 #endif
-    const ProcessResult result = RunJudgeProcess(
-        {"--rank", "--by-player", "--player-from", pattern, "--format", "tsv", "flat",
-         "--files-from", "list.txt"},
-        temp_.utf8Path());
+    const ProcessResult result =
+        RunJudgeProcess({"--rank", "--by-player", "--player-from", pattern, "--format", "tsv",
+                         "flat", "--files-from", "list.txt"},
+                        temp_.utf8Path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out,
               "place\tplayer\truns\tpath\tlevel\tresult\thundredths\tapples\tpoints\tverdict\t"
@@ -235,9 +237,9 @@ TEST_F(CompetitionTest, ByPlayerFromAPattern) {
 
 // Without a pattern, a recording named by itself lies in no player's folder.
 TEST_F(CompetitionTest, ByPlayerOfARecordingNamedByItself) {
-    const ProcessResult result = RunJudgeProcess(
-        {"--rank", "--by-player", "--format", "tsv", Native("cup/alice/run1.rec")},
-        temp_.utf8Path());
+    const ProcessResult result =
+        RunJudgeProcess({"--rank", "--by-player", "--format", "tsv", Native("cup/alice/run1.rec")},
+                        temp_.utf8Path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out,
               "place\tplayer\truns\tpath\tlevel\tresult\thundredths\tapples\tpoints\tverdict\t"
@@ -251,9 +253,8 @@ TEST_F(CompetitionTest, ByPlayerOfARecordingNamedByItself) {
 // The example cup that ships with the command, as an organiser runs it: alice first, carol
 // second, bob without a place, and alice's run1 marked as the very recording of carol's run2.
 TEST(ExampleCup, ByPlayerGivesEachPlayerOneRowAndMarksTheCopy) {
-    const ProcessResult result =
-        RunJudgeProcess({"--rank", "--by-player", "--format", "tsv", "--sha256", "cup"},
-                        ZELVAN_JUDGE_EXAMPLES);
+    const ProcessResult result = RunJudgeProcess(
+        {"--rank", "--by-player", "--format", "tsv", "--sha256", "cup"}, ZELVAN_JUDGE_EXAMPLES);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string alice1 = NativeEscaped("cup/alice/run1.rec");
     const std::string carol2 = NativeEscaped("cup/carol/run2.rec");
@@ -267,8 +268,8 @@ TEST(ExampleCup, ByPlayerGivesEachPlayerOneRowAndMarksTheCopy) {
                   "\tQWQUU001.LEV\t0:12,34\t1234\t\t100\tscored\t"
                   "80e5ebea4d539889608a849aa886fbc76d3352bc0f73bb3cd9e0e1bb17f4099f\t" +
                   alice1 + " = " + carol2 + "\n" + "2\tcarol\t2\t" + carol2 +
-                  "\tQWQUU001.LEV\t0:15,49\t1549\t\t88\tscored\t" + copy + "\t" + carol2 +
-                  " = " + alice1 + "\n" + "\tbob\t2\t" + NativeEscaped("cup/bob/run2.rec") +
+                  "\tQWQUU001.LEV\t0:15,49\t1549\t\t88\tscored\t" + copy + "\t" + carol2 + " = " +
+                  alice1 + "\n" + "\tbob\t2\t" + NativeEscaped("cup/bob/run2.rec") +
                   "\tQWQUU001.LEV\t3 apples\t\t3\t\ttime outside window\t"
                   "a266a3134da91a6a340df56bd44d248036a62b7341b58913219650c86ff010bb\t\n");
 }

@@ -102,8 +102,8 @@ TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
 // Where the system cannot make a sparse file, a dense one of the same bytes is read.
 TEST(SourceDigest, ReadsAnOpenFileThroughItsHoles) {
     const testing::TempDir temp;
-    const std::vector<testing::FilePiece> pieces{
-        {0, {std::byte{1}, std::byte{2}}}, {3 << 20, {std::byte{3}}}};
+    const std::vector<testing::FilePiece> pieces{{0, {std::byte{1}, std::byte{2}}},
+                                                 {3 << 20, {std::byte{3}}}};
     const std::uint64_t size = (std::uint64_t{5} << 20) + 1;
     const auto path = temp.path() / "sparse.rec";
     if (!testing::WriteSparseFile(path, size, pieces)) {

@@ -100,14 +100,13 @@ std::vector<PlayerRun> Cup() {
 }
 
 TEST(PlayerStandings, EachPlayerStandsByTheBestRun) {
-    EXPECT_THAT(RankedRows(Cup()), ::testing::ElementsAre(
-                                       Row{"1", "alice", 2, "alice/run2.rec", ""},
-                                       Row{"2", "bob", 2, "bob/run2.rec", ""},
-                                       Row{"2", "frank", 1, "frank/tie.rec", ""},
-                                       Row{"4", "carol", 2, "carol/run2.rec", ""},
-                                       Row{"", "erin", 2, "erin/z.rec", ""},
-                                       Row{"", "dave", 2, "dave/run2.rec", ""},
-                                       Row{"", "gus", 1, "gus/x.rec", ""}));
+    EXPECT_THAT(
+        RankedRows(Cup()),
+        ::testing::ElementsAre(
+            Row{"1", "alice", 2, "alice/run2.rec", ""}, Row{"2", "bob", 2, "bob/run2.rec", ""},
+            Row{"2", "frank", 1, "frank/tie.rec", ""}, Row{"4", "carol", 2, "carol/run2.rec", ""},
+            Row{"", "erin", 2, "erin/z.rec", ""}, Row{"", "dave", 2, "dave/run2.rec", ""},
+            Row{"", "gus", 1, "gus/x.rec", ""}));
 }
 
 // The same standings whatever order the runs come in: a live page adds them as they arrive,
@@ -117,12 +116,14 @@ TEST(PlayerStandings, OrderOfArrivalChangesNothing) {
     runs.push_back({"carol", "carol/copy.rec", kScored, 102, 1549, 1});
     runs.push_back({"alice", "alice/again.rec", kScored, 102, 1549, 1});
     const std::vector<Row> expected = RankedRows(runs);
-    std::sort(runs.begin(), runs.end(), [](const PlayerRun& a, const PlayerRun& b) { return a.path < b.path; });
+    std::sort(runs.begin(), runs.end(),
+              [](const PlayerRun& a, const PlayerRun& b) { return a.path < b.path; });
     for (int turn = 0; turn < 40; ++turn) {
         SCOPED_TRACE(turn);
         EXPECT_EQ(RankedRows(runs), expected);
-        std::next_permutation(runs.begin(), runs.end(),
-                              [](const PlayerRun& a, const PlayerRun& b) { return a.path < b.path; });
+        std::next_permutation(runs.begin(), runs.end(), [](const PlayerRun& a, const PlayerRun& b) {
+            return a.path < b.path;
+        });
         std::rotate(runs.begin(), runs.begin() + turn % 5, runs.end());
     }
 }
@@ -185,10 +186,10 @@ TEST(PlayerStandings, AddTellsOfTheOtherPlayersWithTheSameBytes) {
     EXPECT_THAT(add("bob", "bob/1.rec", 1),
                 ElementsAre("alice:alice/1.rec", "carol:carol/1.rec", "2"));
     EXPECT_THAT(add("bob", "bob/2.rec", 2), ElementsAre("0"));
-    EXPECT_THAT(add("dave", "dave/1.rec", 1), ElementsAre("alice:alice/1.rec", "carol:carol/1.rec",
-                                                          "bob:bob/1.rec", "3"));
-    EXPECT_THAT(add("erin", "erin/1.rec", 1), ElementsAre("alice:alice/1.rec", "carol:carol/1.rec",
-                                                          "bob:bob/1.rec", "4"));
+    EXPECT_THAT(add("dave", "dave/1.rec", 1),
+                ElementsAre("alice:alice/1.rec", "carol:carol/1.rec", "bob:bob/1.rec", "3"));
+    EXPECT_THAT(add("erin", "erin/1.rec", 1),
+                ElementsAre("alice:alice/1.rec", "carol:carol/1.rec", "bob:bob/1.rec", "4"));
     EXPECT_EQ(standings.playerCount(), 5u);
 }
 
@@ -209,7 +210,8 @@ TEST(PlayerStandings, ManyCopiesAreNamedFirstAndCountedAfter) {
               "p4/x.rec = 2 more players");
     runs.pop_back();
     runs.pop_back();
-    EXPECT_EQ(RankedRows(runs)[0].sameAs, "p1/x.rec = p2/x.rec; p1/x.rec = p3/x.rec; p1/x.rec = p4/x.rec");
+    EXPECT_EQ(RankedRows(runs)[0].sameAs,
+              "p1/x.rec = p2/x.rec; p1/x.rec = p3/x.rec; p1/x.rec = p4/x.rec");
     runs.push_back({"p5", "p5/x.rec", kScored, 102, 1549, 1});
     EXPECT_EQ(RankedRows(runs)[4].sameAs,
               "p5/x.rec = p1/x.rec; p5/x.rec = p2/x.rec; p5/x.rec = p3/x.rec; "

@@ -102,12 +102,14 @@ TEST(BestRun, ScoresFirstThenTheNearestVerdictThenStandings) {
         record.verdict = verdict;
         return record;
     };
-    records.push_back(withVerdict(Record("r.rec", std::nullopt, std::nullopt, 10), Verdict::refused));
+    records.push_back(
+        withVerdict(Record("r.rec", std::nullopt, std::nullopt, 10), Verdict::refused));
     records.push_back(
         withVerdict(Record("t.rec", std::nullopt, 2500, 11), Verdict::timeOutsideWindow));
     records.push_back(
         withVerdict(Record("u.rec", std::nullopt, 900, 12), Verdict::timeOutsideWindow));
-    records.push_back(withVerdict(Record("a.rec", std::nullopt, std::nullopt, 13), Verdict::refused));
+    records.push_back(
+        withVerdict(Record("a.rec", std::nullopt, std::nullopt, 13), Verdict::refused));
     for (const JudgeRecord& a : records) {
         EXPECT_FALSE(IsBetterRun(a, a)) << a.path;
         for (const JudgeRecord& b : records) {
@@ -126,14 +128,14 @@ TEST(BestRun, ScoresFirstThenTheNearestVerdictThenStandings) {
     for (const JudgeRecord& record : records) {
         order.push_back(std::string(record.path) + "#" + std::to_string(record.sequence));
     }
-    EXPECT_THAT(order, ::testing::ElementsAre(
-                           // Scored, in standings order.
-                           "e.rec#5", "c.rec#3", "a.rec#1", "a.rec#2", "b.rec#0", "d.rec#4",
-                           "f.rec#6",
-                           // A time outside the window, by time; then the wrong level (the
-                           // records above without points), then refusals.
-                           "u.rec#12", "t.rec#11", "0.rec#9", "g.rec#7", "h.rec#8",
-                           "a.rec#13", "r.rec#10"));
+    EXPECT_THAT(
+        order,
+        ::testing::ElementsAre(
+            // Scored, in standings order.
+            "e.rec#5", "c.rec#3", "a.rec#1", "a.rec#2", "b.rec#0", "d.rec#4", "f.rec#6",
+            // A time outside the window, by time; then the wrong level (the
+            // records above without points), then refusals.
+            "u.rec#12", "t.rec#11", "0.rec#9", "g.rec#7", "h.rec#8", "a.rec#13", "r.rec#10"));
 }
 
 }  // namespace

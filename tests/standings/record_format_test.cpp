@@ -224,8 +224,8 @@ TEST(RecordFormat, NoRecordsGivesTheFramingAlone) {
     }
     const std::string page = Write({OutputFormat::html, false}, {});
     EXPECT_THAT(page, ::testing::StartsWith("<!DOCTYPE html>\n"));
-    EXPECT_THAT(page,
-                ::testing::EndsWith("<tbody>\n</tbody>\n</table>\n</div>\n</main>\n</body>\n</html>\n"));
+    EXPECT_THAT(page, ::testing::EndsWith(
+                          "<tbody>\n</tbody>\n</table>\n</div>\n</main>\n</body>\n</html>\n"));
 }
 
 // An accepted recording with the empty result has an empty result text; a refused path has
@@ -545,9 +545,9 @@ TEST(RecordFormat, ByPlayerEveryFormatCarriesThePlayersColumns) {
     PlayerStandings standings;
     AddPlayers(standings);
     const std::vector<PlayerStanding> rows = standings.ranked();
-    const std::vector<std::string> header{"place",  "player",     "runs",   "path",
-                                          "level",  "result",     "hundredths", "apples",
-                                          "points", "verdict",    "sha256", "same_as"};
+    const std::vector<std::string> header{"place",  "player",  "runs",       "path",
+                                          "level",  "result",  "hundredths", "apples",
+                                          "points", "verdict", "sha256",     "same_as"};
     const std::vector<std::vector<std::string>> values{
         {"1", "alice", "2", "alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102",
          "scored", HexOfBytes("02"), "alice/cup/alice/run1.rec = carol/cup/alice/run1.rec"},
@@ -568,7 +568,8 @@ TEST(RecordFormat, ByPlayerEveryFormatCarriesThePlayersColumns) {
         }
         expected.insert(expected.begin(), columns);
         const auto layout = [&](OutputFormat format) {
-            return OutputLayout{.format = format, .ranked = true, .byPlayer = true, .sha256 = sha256};
+            return OutputLayout{
+                .format = format, .ranked = true, .byPlayer = true, .sha256 = sha256};
         };
         const std::optional<std::vector<CsvRow>> csv =
             ReadCsv(WritePlayers(layout(OutputFormat::csv), rows));
@@ -635,15 +636,15 @@ TEST(TextFormat, ByPlayerNamesThePlayerAndTheSameRecordings) {
 TEST(HtmlFormat, ByPlayerRowsAreNamedByThePlayer) {
     PlayerStandings standings;
     AddPlayers(standings);
-    const std::vector<std::string> rows =
-        PageRows(WritePlayers({.format = OutputFormat::html, .ranked = true, .byPlayer = true},
-                              standings.ranked()));
+    const std::vector<std::string> rows = PageRows(WritePlayers(
+        {.format = OutputFormat::html, .ranked = true, .byPlayer = true}, standings.ranked()));
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0],
-              R"(<tr><th scope="col" class="number">Place</th><th scope="col">Player</th>)"
-              R"(<th scope="col" class="number">Runs</th><th scope="col">Best run</th>)"
-              R"(<th scope="col">Level</th><th scope="col" class="number">Time</th>)"
-              R"(<th scope="col" class="points">Points</th><th scope="col">Same recording</th></tr>)");
+    EXPECT_EQ(
+        rows[0],
+        R"(<tr><th scope="col" class="number">Place</th><th scope="col">Player</th>)"
+        R"(<th scope="col" class="number">Runs</th><th scope="col">Best run</th>)"
+        R"(<th scope="col">Level</th><th scope="col" class="number">Time</th>)"
+        R"(<th scope="col" class="points">Points</th><th scope="col">Same recording</th></tr>)");
     EXPECT_EQ(rows[1],
               R"(<tr class="scored"><td class="number place">1</td><th scope="row">alice</th>)"
               R"(<td class="number runs">2</td><td class="path">alice/run2.rec</td>)"
