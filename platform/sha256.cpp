@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/hex_text.h"
+
 namespace zelvan {
 namespace {
-
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 std::optional<unsigned> HexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -30,14 +30,7 @@ Sha256Digest Sha256Of(std::span<const std::byte> bytes) {
 }
 
 std::string DigestHex(const Sha256Digest& digest) {
-    std::string text;
-    text.reserve(2 * digest.size());
-    for (const std::byte b : digest) {
-        const auto value = static_cast<unsigned>(b);
-        text += kHexDigits[value >> 4U];
-        text += kHexDigits[value & 0xFU];
-    }
-    return text;
+    return HexText(digest);
 }
 
 std::optional<Sha256Digest> DigestFromHex(std::string_view text) {

@@ -8,6 +8,8 @@
 # Build the command in Release first, e.g.
 #   cmake --preset release && cmake --build --preset release --target zelvan-judge
 set -euo pipefail
+# time_ns, median, peak_kib
+source "$(dirname "$0")/../support/measure.sh"
 
 judge=${1:-build/release/judge/zelvan-judge}
 count=${2:-10000}
@@ -18,39 +20,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="$work/runs"
 
-# Typical recordings of about 20 KB: the right level and a finish inside the 10..20 s window,
-# so that every file is read by all three readers. Frame bytes are pseudo-random, so about a
-# thirtieth of the 30-byte blocks count towards the points.
-python3 - "$folder" "$count" <<'PY'
-import os, random, struct, sys
+# Typical recordings of about 20 KB, which all three readers read (bench/support/recordings.py).
+python3 - "$folder" "$count" "$(dirname "$0")/../support" <<'PY'
+import os, random, sys
 folder, count = sys.argv[1], int(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
+from recordings import typical_recording
 rng = random.Random(8)
-frames = 750
 for i in range(count):
     sub = os.path.join(folder, f"{i // 1000:02d}")
     os.makedirs(sub, exist_ok=True)
-    finish = rng.uniform(4.5, 8.5)  # recording units: 10.3 s .. 19.5 s
-    events = [(finish * k / 10, 3 + k % 5) for k in range(10)] + [(finish, 0)]
-    body = bytearray(struct.pack("<I", frames) + bytes(16) + b"QWQUU001.LEV")
-    body += rng.randbytes(27 * frames + 4)
-    body += struct.pack("<I", len(events))
-    for time, kind in events:
-        body += struct.pack("<d4sI", time, bytes(4), kind)
     with open(os.path.join(sub, f"run{i:05d}.rec"), "wb") as out:
-        out.write(body)
+        out.write(typical_recording(rng))
 PY
 
 bytes=$(du -sb "$folder" | cut -f1)
 echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"
 
-time_ns() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo $((end - start))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 cat_all() { find "$folder" -type f -exec cat {} + ; }
 # One word per variant: the options it passes.

@@ -11,6 +11,8 @@
 # Build the command optimised first, e.g.
 #   cmake --preset bench && cmake --build --preset bench --target zelvan-judge
 set -euo pipefail
+# time_ns, median, peak_kib
+source "$(dirname "$0")/../support/measure.sh"
 
 judge=${1:-build/bench/judge/zelvan-judge}
 count=${2:-10000}
@@ -21,25 +23,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="$work/cup"
 
-# Recordings of about 20 KB as batch_vs_cat.sh makes them, 20 to a player, in two halves;
-# every hundredth is a copy of another player's, as a copied run would be.
-python3 - "$folder" "$count" <<'PY'
-import os, random, struct, sys
+# Typical recordings of about 20 KB (bench/support/recordings.py), 20 to a player, in two
+# halves; every hundredth is a copy of another player's, as a copied run would be.
+python3 - "$folder" "$count" "$(dirname "$0")/../support" <<'PY'
+import os, random, sys
 folder, count = sys.argv[1], int(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
+from recordings import typical_recording
 rng = random.Random(8)
-frames = 750
 previous = None
 for i in range(count):
     half = "a" if i < count // 2 else "b"
     player = os.path.join(folder, half, f"player{i // 20:04d}")
     os.makedirs(player, exist_ok=True)
-    finish = rng.uniform(4.5, 8.5)  # recording units: 10.3 s .. 19.5 s
-    events = [(finish * k / 10, 3 + k % 5) for k in range(10)] + [(finish, 0)]
-    body = bytearray(struct.pack("<I", frames) + bytes(16) + b"QWQUU001.LEV")
-    body += rng.randbytes(27 * frames + 4)
-    body += struct.pack("<I", len(events))
-    for time, kind in events:
-        body += struct.pack("<d4sI", time, bytes(4), kind)
+    body = typical_recording(rng)
     if i % 100 == 99 and previous is not None:
         body = previous
     with open(os.path.join(player, f"run{i % 20:02d}.rec"), "wb") as out:
@@ -50,14 +47,6 @@ PY
 bytes=$(du -sb "$folder" | cut -f1)
 echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"
 
-time_ns() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $((end - start))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 plain() { "$judge" --format csv "$folder/a" "$folder/b"; }
 by_player() { "$judge" --rank --by-player --sha256 --format csv "$folder/a" "$folder/b"; }
@@ -82,31 +71,22 @@ awk -v p="$plain_median" -v b="$by_player_median" -v n="$count" 'BEGIN {
     printf "ratio by player / plain batch: %.2f (goal <= 1.3)\n", b / p
 }'
 
-# Peak resident memory in KiB of one command, its output thrown away.
-peak_kib() {
-    python3 - "$@" <<'PY'
-import resource, subprocess, sys
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-PY
-}
 # Memory does not depend on the recordings' sizes (rank_memory.sh shows it), so it is measured on
 # small ones, 10,000 and 40,000 of them: what each further recording adds, above what a process
 # needs anyway. First all different, 20 to a player; then the 30,000 further ones as copies of
 # the first 10,000 in the folders of other players (not links, which are one file and judged
 # once), so that every one is another player's recording too: the most that the marks keep.
-python3 - "$work/memory" <<'PY'
-import os, random, shutil, struct, sys
+python3 - "$work/memory" "$(dirname "$0")/../support" <<'PY'
+import os, random, shutil, sys
 folder = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from recordings import typical_recording
 rng = random.Random(9)
 for i in range(40000):
     player = os.path.join(folder, "distinct" if i < 10000 else "more", f"player{i // 20:05d}")
     os.makedirs(player, exist_ok=True)
-    body = bytearray(struct.pack("<I", 10) + bytes(16) + b"QWQUU001.LEV")
-    body += rng.randbytes(27 * 10 + 4)
-    body += struct.pack("<I", 1) + struct.pack("<d4sI", rng.uniform(4.5, 8.5), bytes(4), 0)
     with open(os.path.join(player, f"run{i % 20:02d}.rec"), "wb") as out:
-        out.write(body)
+        out.write(typical_recording(rng, frames=10))
 for copy in "cde":
     for player in sorted(os.listdir(os.path.join(folder, "distinct"))):
         target = os.path.join(folder, "copies", copy, player + copy)

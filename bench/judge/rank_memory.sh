@@ -8,6 +8,8 @@
 # The recordings are hard links to a few files (links per file stay below the file system's
 # limit), so 100,000 of them cost directory entries, not disk space. Build in Release first.
 set -euo pipefail
+# time_ns, median, peak_kib
+source "$(dirname "$0")/../support/measure.sh"
 
 judge=${1:-build/release/judge/zelvan-judge}
 [[ -x "$judge" ]] || { echo "rank_memory: no zelvan-judge at $judge" >&2; exit 2; }
@@ -39,15 +41,6 @@ for i in range(count):
 PY
 }
 
-# Peak resident memory in KiB of one command. The child's peak starts from the memory of the
-# Python that starts it, so `true` is measured the same way as the floor under every figure.
-peak_kib() {
-    python3 - "$@" <<'PY'
-import resource, subprocess, sys
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-PY
-}
 ranked_peak_kib() { peak_kib "$judge" --rank --format csv "$1"; }
 
 make_recordings "$work/small50k" 50000 750      # about 20 KB each

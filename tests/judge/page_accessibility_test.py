@@ -19,6 +19,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from browser import axe_source, axe_violations, chromium, no_browser  # noqa: E402
+
 JUDGE, EXAMPLES, FETCH_AXE = (os.path.abspath(a) for a in sys.argv[1:4])
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
 DESKTOP, PHONE = (1280, 800), (366, 800)
@@ -33,27 +36,6 @@ LONG_NAME = ("Maximiliana_Aurelia_Konstantinopoulou-Vanderbilt_de_la_Fuente_y_Mo
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-def browser(profile):
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-    except ImportError:
-        return None, "no python3-selenium here: bash tools/install-deps.sh --test"
-    driver_path = shutil.which("chromedriver")
-    chromium = shutil.which("chromium")
-    if not driver_path or not chromium:
-        return None, "no chromium or chromium-driver here: bash tools/install-deps.sh --test"
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                 "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                 "--disable-dev-shm-usage", f"--user-data-dir={profile}",
-                 f"--window-size={DESKTOP[0]},{DESKTOP[1]}"):
-        options.add_argument(flag)
-    return webdriver.Chrome(service=Service(driver_path), options=options), None
 
 
 def judge(arguments, cwd, out):
@@ -118,13 +100,7 @@ class Checks:
                         "return f.scrollWidth - f.clientWidth")
                     if hidden > 0:
                         self.problems.append(f"{where}: {hidden} px of the table out of its frame")
-                driver.execute_script(self.axe)
-                result = driver.execute_async_script(
-                    "const done = arguments[arguments.length - 1];"
-                    "axe.run(document).then(r => done(r.violations.map("
-                    "v => [v.impact, v.id, v.nodes.length, v.help])),"
-                    " e => done([['critical', 'axe-failed', 0, String(e)]]));")
-                for impact, rule, count, text in result:
+                for impact, rule, count, text in axe_violations(driver, self.axe):
                     self.problems.append(f"{where}: axe-core {impact}: {rule} ({count}): {text}")
         # As printed on an A4 sheet: every cell of every row on it.
         self.emulate("print", "light")
@@ -151,17 +127,10 @@ class Checks:
 
 
 def run(work):
-    axe_path = subprocess.run(["bash", FETCH_AXE], capture_output=True, text=True, timeout=300)
-    if axe_path.returncode != 0:
-        raise AssertionError("axe-core could not be fetched: " + axe_path.stderr)
-    with open(axe_path.stdout.strip(), encoding="utf-8") as f:
-        axe_source = f.read()
-    driver, why = browser(os.path.join(work, "profile"))
+    axe = axe_source(FETCH_AXE)
+    driver, why = chromium(os.path.join(work, "profile"), DESKTOP)
     if driver is None:
-        if os.environ.get("ZELVAN_ALL_TOOLS"):
-            raise AssertionError(why)
-        print("skipped: " + why)
-        return 77
+        return no_browser(why)
     long_cup = long_names_cup(work)
     pages = [
         ("by player", ["--rank", "--by-player", "--title", "Example cup, 1 May", "cup"],
@@ -172,7 +141,7 @@ def run(work):
         ("long names by run", ["--rank", "--sha256", "long"], long_cup),
         ("an empty title", ["--title", "", "cup"], EXAMPLES),
     ]
-    checks = Checks(driver, axe_source)
+    checks = Checks(driver, axe)
     try:
         driver.set_page_load_timeout(30)
         driver.set_script_timeout(60)

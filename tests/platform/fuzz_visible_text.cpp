@@ -31,8 +31,8 @@ std::string Read(std::string_view text, bool reversible) {
         if (reversible && text.substr(i, 2) == "\\\\") {
             bytes += '\\';
             ++i;
-        } else if (text.substr(i, 2) == "\\x" && i + 3 < text.size() && HexValue(text[i + 2]) >= 0 &&
-                   HexValue(text[i + 3]) >= 0) {
+        } else if (text.substr(i, 2) == "\\x" && i + 3 < text.size() &&
+                   HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
             bytes += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
             i += 3;
         } else {
