@@ -125,6 +125,7 @@ TEST(BestRun, ScoresFirstThenTheNearestVerdictThenStandings) {
     }
     std::sort(records.begin(), records.end(), IsBetterRun);
     std::vector<std::string> order;
+    order.reserve(records.size());
     for (const JudgeRecord& record : records) {
         order.push_back(std::string(record.path) + "#" + std::to_string(record.sequence));
     }
