@@ -11,7 +11,7 @@
 #include "judge/command_line.h"
 #include "judge/judge_summary.h"
 #include "judge/path_list.h"
-#include "judge/player_of_path.h"
+#include "judge/player_ranking.h"
 #include "judge/progress_meter.h"
 #include "judge/recording_places.h"
 #include "platform/code_page.h"
@@ -20,7 +20,6 @@
 #include "platform/sha256.h"
 #include "platform/visible_text.h"
 #include "standings/judge_record.h"
-#include "standings/player_standings.h"
 #include "standings/ranking.h"
 #include "standings/record_format.h"
 
@@ -135,79 +134,6 @@ JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage&
     return record;
 }
 
-// Ranks players as their runs are judged: tells of a run whose player cannot be told (a
-// problem: it is ranked under its own path) and of the same bytes sent by two players (a note).
-class PlayerRanking {
-  public:
-    PlayerRanking(const JudgeOptions& options, const std::vector<NativePath>& named,
-                  std::pmr::memory_resource* memory)
-        : pattern_(options.playerPattern ? &*options.playerPattern : nullptr),
-          named_(named),
-          standings_(memory) {}
-
-    void add(JudgeRecord record, std::size_t named, JudgingReports& reports) {
-        // Recordings come in the order of the paths named, so one text per path named is made.
-        if (named != rootIndex_) {
-            root_ = PathBytes(named_[named]);
-            rootIndex_ = named;
-        }
-        const std::string& root = root_;
-        const bool namedItself = std::string_view(root) == std::string_view(record.path);
-        std::optional<std::string_view> player =
-            PlayerOf(record.path,
-                     namedItself ? std::nullopt : std::optional<std::string_view>(root), pattern_);
-        if (!player) {
-            reports.problem(record.path, WhyNoPlayer(root, namedItself));
-            player = record.path;
-        }
-        const std::string path(record.path);
-        const SameRecordings same = standings_.add(*player, std::move(record));
-        if (same.count > 0) {
-            reports.note(path, SameRecordingNote(same));
-        }
-    }
-
-    const PlayerStandings& standings() const { return standings_; }
-    void reserve(std::size_t runs) { standings_.reserve(runs); }
-
-  private:
-    static std::string SameRecordingNote(const SameRecordings& same) {
-        std::string note = "the same recording as ";
-        for (std::size_t i = 0; i < same.named.size(); ++i) {
-            if (i > 0) {
-                note +=
-                    i + 1 == same.named.size() && same.count == same.named.size() ? " and " : ", ";
-            }
-            note += std::string(same.named[i].path) + " (sent by " +
-                    std::string(same.named[i].player) + ")";
-        }
-        if (same.count > same.named.size()) {
-            note += " and " + std::to_string(same.count - same.named.size()) + " more";
-        }
-        return note + (same.count == 1 ? "; both are" : "; all are") +
-               " ranked, as the organiser decides";
-    }
-
-    std::string WhyNoPlayer(const std::string& root, bool namedItself) const {
-        const std::string ranked = "; ranked under its own path";
-        if (pattern_ != nullptr) {
-            return "--player-from finds no player in its path" + ranked;
-        }
-        if (namedItself) {
-            return "no player: named by itself, not found in a player's folder (see "
-                   "--player-from)" +
-                   ranked;
-        }
-        return "no player: not in a player's folder below " + root + ranked;
-    }
-
-    const PlayerPattern* pattern_;
-    const std::vector<NativePath>& named_;
-    std::size_t rootIndex_ = SIZE_MAX;
-    std::string root_;
-    PlayerStandings standings_;
-};
-
 // The paths of the command line, then those of the list.
 std::vector<NativePath> NamedPaths(const JudgeOptions& options,
                                    std::vector<PathMessage>& messages) {
@@ -251,7 +177,8 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
         memory = &recordTexts;
         ranked.reserve(total);
     }
-    PlayerRanking players(options, named, &recordTexts);
+    PlayerRanking players(options.playerPattern ? &*options.playerPattern : nullptr, named,
+                          &recordTexts);
     if (byPlayer) {
         players.reserve(total);
     }
@@ -268,7 +195,13 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
                                       memory, digest ? &*digest : nullptr, reports);
         tally.count(record.verdict);
         if (byPlayer) {
-            players.add(std::move(record), namedIndex, reports);
+            for (const RunMessage& message : players.add(std::move(record), namedIndex)) {
+                if (message.problem) {
+                    reports.problem(message.path, message.text);
+                } else {
+                    reports.note(message.path, message.text);
+                }
+            }
         } else if (options.layout.ranked) {
             ranked.push_back(std::move(record));
         } else {
