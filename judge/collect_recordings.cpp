@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
-#include "analysis/analysis_texts.h"
 #include "platform/native_path.h"
 
 namespace zelvan {
@@ -27,11 +25,11 @@ class Collector final : public WalkVisitor {
   public:
     explicit Collector(const CodePage& codePage) : codePage_(codePage) {}
 
-    void named(const NativePath& path, std::size_t index, const WalkOptions& options) {
-        named_ = index;
+    void named(const NativePath& path, const WalkOptions& options) {
+        argument_ = named_++;
         const PathStatus status = ExaminePath(path);
         if (status.kind == PathKind::folder) {
-            WalkFolder(path, options, *this);
+            WalkFolder(path, options, lister_, collected_.folders, *this);
             return;
         }
         if (!PathText(path, codePage_)) {
@@ -46,10 +44,12 @@ class Collector final : public WalkVisitor {
         if (status.identity && isRepeat(path, *status.identity)) {
             return;
         }
-        collected_.inputs.push_back({path, false, named_});
+        collected_.inputs.push_back({path, status.identity.value_or(FileIdentity{}),
+                                     JudgeInput::kNamed, argument_, 0, status.kind});
     }
 
-    void recording(NativePath path, FileIdentity identity, bool wholePathTooLong) override {
+    void recording(NativePath path, std::size_t nameLength, FileIdentity identity,
+                   std::size_t folder) override {
         if (!PathText(path, codePage_)) {
             collected_.messages.push_back(NotRepresentable(std::move(path)));
             return;
@@ -57,7 +57,9 @@ class Collector final : public WalkVisitor {
         if (isRepeat(path, identity)) {
             return;
         }
-        collected_.inputs.push_back({std::move(path), wholePathTooLong, named_});
+        collected_.inputs.push_back({std::move(path), identity, static_cast<std::uint32_t>(folder),
+                                     argument_, static_cast<std::uint16_t>(nameLength),
+                                     PathKind::file});
     }
 
     void problem(NativePath path, std::string reason) override {
@@ -90,25 +92,17 @@ class Collector final : public WalkVisitor {
     }
 
     const CodePage& codePage_;
+    FolderLister lister_;
     CollectedPaths collected_;
-    // The named path being collected.
-    std::size_t named_ = 0;
+    // The named path being collected, and how many were named before it.
+    std::uint32_t argument_ = 0;
+    std::uint32_t named_ = 0;
     // Where each file and folder was first met: the input's index, the folder's path.
     std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> files_;
     std::unordered_map<FileIdentity, NativePath, FileIdentityHash> folders_;
 };
 
 }  // namespace
-
-bool HasRecordingMark(NativePathView name) {
-    const auto holds = [&](std::string_view mark) {
-        return std::search(name.begin(), name.end(), mark.begin(), mark.end(),
-                           [](NativePath::value_type unit, char c) {
-                               return unit == static_cast<NativePath::value_type>(c);
-                           }) != name.end();
-    };
-    return holds(texts::kRecMark) || holds(texts::kRecMarkUpper);
-}
 
 std::size_t CollectedPaths::problemCount() const {
     return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(),
@@ -118,8 +112,8 @@ std::size_t CollectedPaths::problemCount() const {
 CollectedPaths CollectRecordings(const std::vector<NativePath>& paths, const CodePage& codePage,
                                  const WalkOptions& options) {
     Collector collector(codePage);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        collector.named(paths[i], i, options);
+    for (const NativePath& path : paths) {
+        collector.named(path, options);
     }
     return collector.take();
 }

@@ -1,25 +1,36 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "judge/folder_chain.h"
+#include "judge/folder_lister.h"
 #include "judge/folder_walk.h"
 #include "platform/code_page.h"
+#include "platform/file_identity.h"
 
 namespace zelvan {
 
-// A recording to analyse, by the path as the file system spells it.
+// A recording to judge: a file found in a walk, or a path named as it is.
 struct JudgeInput {
+    static constexpr std::uint32_t kNamed = UINT32_MAX;
+
+    // As the output shows it: as named, or as found below a named folder.
     NativePath path;
-    // Found by a walk where the system cannot take the path in one piece: the analysis reaches
-    // it from its folder (see RecordingPlaces).
-    bool wholePathTooLong = false;
-    // Which of the paths named (the command line's, then the list's) it is, or was found below:
-    // what its player is told by.
-    std::size_t named = 0;
+    // Which file it was when it was listed or named: what its one opening must find again.
+    FileIdentity identity{};
+    // The folder it was found in (an index into CollectedPaths::folders, whose root is the
+    // named folder it lies below), or kNamed for a path named as it is.
+    std::uint32_t folder = kNamed;
+    // Which of the paths named (the command line's, then the list's) it came from: what its
+    // player is told by.
+    std::uint32_t argument = 0;
+    // How many units at the end of `path` are the recording's own name in its folder.
+    std::uint16_t nameLength = 0;
+    // What a named path was when it was examined; `file` for every recording found.
+    PathKind kind = PathKind::file;
 };
 
 // A message about a path, for stderr. A problem (a path left out or not judged as it should
@@ -32,6 +43,8 @@ struct PathMessage {
 
 struct CollectedPaths {
     std::vector<JudgeInput> inputs;
+    // Every folder walked, for finding the recordings in them again.
+    std::vector<FolderNode> folders;
     std::vector<PathMessage> messages;
 
     std::size_t problemCount() const;

@@ -1,7 +1,10 @@
 #include "judge/judge_command.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,15 +12,17 @@
 #include "analysis/recording_analysis.h"
 #include "judge/collect_recordings.h"
 #include "judge/command_line.h"
+#include "judge/folder_lister.h"
+#include "judge/in_order_pool.h"
+#include "judge/judge_recording.h"
+#include "judge/judge_seam.h"
 #include "judge/judge_summary.h"
 #include "judge/path_list.h"
 #include "judge/player_ranking.h"
 #include "judge/progress_meter.h"
-#include "judge/recording_places.h"
+#include "judge/recording_opener.h"
 #include "platform/code_page.h"
 #include "platform/native_path.h"
-#include "platform/read_only_file.h"
-#include "platform/sha256.h"
 #include "platform/visible_text.h"
 #include "standings/judge_record.h"
 #include "standings/ranking.h"
@@ -90,48 +95,29 @@ class JudgingReports {
     std::size_t problems_;
 };
 
-// The analysis of the recording at `text`, and with `digest` its SHA-256 too, read from the
-// same opening of the file right after the analysis. A path that the analysis would not read
-// (no mark, no regular file there, a file that cannot be opened) is analysed by its path, with
-// the same lines as ever, and has no SHA-256.
-RecordingAnalysis Analyze(std::u16string_view text, const CodePage& codePage, SourceDigest* digest,
-                          std::optional<Sha256Digest>& sha256) {
-    if (digest != nullptr && HoldsRecordingMark(text, codePage)) {
-        if (const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::open(text)) {
-            RecordingAnalysis analysis = AnalyzeRecordingFrom(*file, codePage);
-            sha256 = digest->of(*file);
-            return analysis;
-        }
-    }
-    return AnalyzeRecording(text, codePage);
-}
+// One recording between its opening and its record.
+struct InFlight {
+    RecordingOpening opening;
+    JudgedRecording judged;
+};
 
-JudgeRecord JudgeOne(JudgeInput& input, RecordingPlaces& places, const CodePage& codePage,
-                     const CodePage& utf8, std::size_t sequence, std::pmr::memory_resource* memory,
-                     SourceDigest* digest, JudgingReports& reports) {
-    // The collection made sure that the path text exists. A recording whose folder can no
-    // longer be reached is refused like a file that is gone, and reported.
-    std::string reason;
-    const std::optional<std::u16string> text = places.enter(input, reason);
-    if (!text) {
-        reports.problem(PathBytes(input.path), reason);
+// The record's analysis: what the opened file holds; for a named path that the analysis
+// refuses, nothing read; for a recording that cannot be read, the lines the window shows for
+// such a file.
+JudgedRecording JudgeInFlight(InFlight& recording, const JudgeInput& input,
+                              const CodePage& codePage, RecordingWorkspace& workspace) {
+    RecordingOpening& opening = recording.opening;
+    if (opening.file) {
+        JudgedRecording judged = JudgeOpenedFile(*opening.file, input, codePage, workspace);
+        opening.file.reset();
+        return judged;
     }
-    std::optional<Sha256Digest> sha256;
-    const RecordingAnalysis analysis = Analyze(text.value_or(u""), codePage, digest, sha256);
-    // Its record keeps the lines of a file that cannot be opened, as the window shows them; but
-    // that is no verdict on the recording, so it is reported too.
-    if (text && CouldNotOpen(analysis)) {
-        const std::string why = ReadOnlyFile::whyNotOpened(*text);
-        reports.problem(PathBytes(input.path),
-                        why.empty() ? std::string("cannot be read") : "cannot be read: " + why);
+    if (opening.acceptance != Acceptance::accepted) {
+        RecordingAnalysis refused;
+        refused.acceptance = opening.acceptance;
+        return {refused, std::nullopt};
     }
-    places.leave();
-    // Only the record stays: the input's path is given back, so a ranked batch holds one copy
-    // of each path.
-    JudgeRecord record = MakeJudgeRecord(PathBytes(input.path), analysis, utf8, sequence, memory);
-    record.sha256 = sha256;
-    input = {};
-    return record;
+    return {AnalyzeUnopenedRecording(codePage), std::nullopt};
 }
 
 // The paths of the command line, then those of the list.
@@ -144,8 +130,22 @@ std::vector<NativePath> NamedPaths(const JudgeOptions& options,
     return paths;
 }
 
+// A test build can pause a batch between its listing and its reading, to change the files
+// meanwhile (see judge_seam.h); the shipped program has no such pause.
+#ifdef ZELVAN_JUDGE_TEST_SEAM
+using Pause = std::function<void()>;
+void PauseHere(const Pause& pause) {
+    if (pause) {
+        pause();
+    }
+}
+#else
+struct Pause {};
+void PauseHere(const Pause&) {}
+#endif
+
 int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
-          const JudgeTerminal& terminal) {
+          const JudgeTerminal& terminal, const Pause& pause) {
     const std::unique_ptr<CodePage> codePage = ReadSystemCodePage();
     const Utf8CodePage utf8;
 
@@ -157,15 +157,15 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     for (const PathMessage& message : collected.messages) {
         Report(err, PathBytes(message.path), message.message);
     }
+    PauseHere(pause);
     const std::size_t total = collected.inputs.size();
-    ProgressMeter progress(err, total,
-                           terminal.errIsTerminal && !terminal.outIsThatTerminal &&
-                               total >= ProgressMeter::kMinimumBatch);
+    ProgressMeter progress(
+        err, total,
+        terminal.errIsTerminal && !terminal.outIsTerminal && total >= ProgressMeter::kMinimumBatch);
     JudgingReports reports(err, progress, collected.problemCount());
     VerdictTally tally;
     OutputBuffer output(out);
     AppendHeader(options.layout, output.text());
-    RecordingPlaces recordingPlaces(*codePage);
 
     // The ranked records and one pool for all their texts (see JudgeRecord). By player, only
     // what the standings keep of a run goes to the pool; a record they do not keep is freed.
@@ -182,34 +182,68 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     if (byPlayer) {
         players.reserve(total);
     }
+
+    // Each recording is opened here, in order, then read and judged on any core, and its record
+    // written here again in order. Every recording opened and not yet judged holds a handle.
+    RecordingOpener opener(collected, *codePage, options.walk.followLinks);
+    const std::size_t workers = WorkersForThisMachine();
+    const std::size_t inFlight = FolderLister::budget().files;
+    std::vector<InFlight> recordings(std::min(inFlight, std::max<std::size_t>(total, 1)));
+    std::vector<RecordingWorkspace> workspaces(std::max<std::size_t>(workers, 1));
     // The same bytes are found by their SHA-256, so the standings by player always need it.
-    std::optional<SourceDigest> digest;
     if (byPlayer || options.layout.sha256) {
-        digest.emplace();
-    }
-    // Once the output fails nothing more can reach the reader, so judging on would only cost
-    // time.
-    for (std::size_t i = 0; i < total && out; ++i) {
-        const std::size_t namedIndex = collected.inputs[i].named;
-        JudgeRecord record = JudgeOne(collected.inputs[i], recordingPlaces, *codePage, utf8, i,
-                                      memory, digest ? &*digest : nullptr, reports);
-        tally.count(record.verdict);
-        if (byPlayer) {
-            for (const RunMessage& message : players.add(std::move(record), namedIndex)) {
-                if (message.problem) {
-                    reports.problem(message.path, message.text);
-                } else {
-                    reports.note(message.path, message.text);
-                }
-            }
-        } else if (options.layout.ranked) {
-            ranked.push_back(std::move(record));
-        } else {
-            AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
-            output.flushIfLarge();
+        for (RecordingWorkspace& workspace : workspaces) {
+            workspace.digest.emplace();
         }
-        progress.advance();
     }
+    const InOrderSteps steps{
+        // Once the output fails nothing more can reach the reader, so judging on would only
+        // cost time.
+        [&](std::size_t i) {
+            if (!out) {
+                return false;
+            }
+            recordings[i % recordings.size()].opening = opener.open(collected.inputs[i]);
+            return true;
+        },
+        [&](std::size_t i, std::size_t worker) {
+            InFlight& recording = recordings[i % recordings.size()];
+            recording.judged =
+                JudgeInFlight(recording, collected.inputs[i], *codePage, workspaces[worker]);
+        },
+        [&](std::size_t i) {
+            InFlight& recording = recordings[i % recordings.size()];
+            JudgeInput& input = collected.inputs[i];
+            if (!recording.opening.problem.empty()) {
+                reports.problem(PathBytes(input.path), recording.opening.problem);
+            }
+            JudgeRecord record =
+                MakeJudgeRecord(PathBytes(input.path), recording.judged.analysis, utf8, i, memory);
+            record.sha256 = recording.judged.sha256;
+            const std::size_t argument = input.argument;
+            recording = {};
+            // Only the record stays: the input's path is given back, so a ranked batch holds
+            // one copy of each path.
+            input = {};
+            tally.count(record.verdict);
+            if (byPlayer) {
+                for (const RunMessage& message : players.add(std::move(record), argument)) {
+                    if (message.problem) {
+                        reports.problem(message.path, message.text);
+                    } else {
+                        reports.note(message.path, message.text);
+                    }
+                }
+            } else if (options.layout.ranked) {
+                ranked.push_back(std::move(record));
+            } else {
+                AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
+                output.flushIfLarge();
+            }
+            progress.advance();
+        },
+    };
+    RunInOrder(total, workers, recordings.size(), steps);
     collected.inputs = {};
     if (byPlayer) {
         const std::vector<PlayerStanding> rows = players.standings().ranked();
@@ -251,10 +285,8 @@ int WriteText(std::ostream& out, std::ostream& err, std::string_view text) {
     return kJudgeOk;
 }
 
-}  // namespace
-
-int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-             const JudgeTerminal& terminal) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+        const JudgeTerminal& terminal, const Pause& pause) {
     try {
         const CommandLine command = ParseCommandLine(argc, argv);
         switch (command.action) {
@@ -268,12 +300,27 @@ int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream&
             case CommandLine::Action::judge:
                 break;
         }
-        return Judge(command.options, out, err, terminal);
+        return Judge(command.options, out, err, terminal, pause);
     } catch (const std::exception& error) {
         // Only resource exhaustion can get here: the analysis reports everything else as text.
         err << kName << ": " << Visible(error.what()) << '\n';
         return kJudgeInternalError;
     }
 }
+
+}  // namespace
+
+int RunJudge(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+             const JudgeTerminal& terminal) {
+    return Run(argc, argv, out, err, terminal, {});
+}
+
+#ifdef ZELVAN_JUDGE_TEST_SEAM
+int RunJudgePausing(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                    const JudgeTerminal& terminal,
+                    const std::function<void()>& betweenListingAndReading) {
+    return Run(argc, argv, out, err, terminal, betweenListingAndReading);
+}
+#endif
 
 }  // namespace zelvan

@@ -17,9 +17,10 @@ enum JudgeExit : int {
 struct JudgeTerminal {
     // Standard error is a terminal: the summary is written by default.
     bool errIsTerminal = false;
-    // Standard output goes to that same terminal. The progress meter shows only where it
-    // cannot land among the records: on a terminal that they do not go to.
-    bool outIsThatTerminal = false;
+    // Standard output is a terminal, any terminal. The progress meter shows only where it
+    // cannot land among the records: while they go to a file or a pipe. Two names can be one
+    // terminal (/dev/tty and the /dev/pts/N it stands for), so no terminal is safe.
+    bool outIsTerminal = false;
 };
 
 // The whole command: parses `argv` (8-bit text, as ParseCommandLine takes it), judges, writes

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/byte_source.h"
+#include "platform/file_identity.h"
 
 namespace zelvan {
 
@@ -19,14 +20,48 @@ namespace zelvan {
 // extending cannot keep a reader busy. A file cut short while open ends where it now ends.
 class ReadOnlyFile final : public RewindableSource {
   public:
+    // The system's own handle: a file descriptor, or a Windows HANDLE.
+#ifdef _WIN32
+    using Handle = void*;
+#else
+    using Handle = int;
+#endif
+
+    // What one opening gave: the file, or why there is none.
+    struct Opening {
+        std::unique_ptr<ReadOnlyFile> file;
+        // False when the path names something that is there but is no regular file storing
+        // data (see above); `whyNot` then says "not a regular file".
+        bool regular = true;
+        // The system's reason when there is no file; empty when it gives none.
+        std::string whyNot;
+    };
+
     // nullptr when `path` names no regular file that can be opened for reading. The file is
     // opened by the name as the user spelt it (see ToSystemPath), never by a code page's form
     // of it, which may name another file or none.
     static std::unique_ptr<ReadOnlyFile> open(std::u16string_view path);
+    // The same, and the reason when it fails, from that one opening: asking again later could
+    // find another file.
+    static Opening openSayingWhy(std::u16string_view path);
 
     // The system's reason why `path` cannot be opened for reading, asked again after an open()
     // failed, for a message; empty when it can be opened now or the system gives none.
     static std::string whyNotOpened(std::u16string_view path);
+
+    // Takes over `handle`, which the caller opened for reading and found to be a regular file
+    // that stores data, of `size` bytes and `identity` then; closes it even when this fails.
+    static std::unique_ptr<ReadOnlyFile> adopt(Handle handle, std::uint64_t size,
+                                               FileIdentity identity);
+
+    // The size the file had when it was opened, where its data ends.
+    std::uint64_t size() const {
+        return sizeAtOpening_;
+    }
+    // Which file was opened, whatever its name has become since.
+    const FileIdentity& identity() const {
+        return identity_;
+    }
 
     ~ReadOnlyFile() override;
     ReadOnlyFile(const ReadOnlyFile&) = delete;
@@ -37,17 +72,15 @@ class ReadOnlyFile final : public RewindableSource {
     // Holes as the file system reports them, where it can; none on systems that cannot tell.
     std::uint64_t zerosAhead() override;
     // Reads go by the position kept here, so starting over asks nothing of the system.
-    void rewind() override { position_ = 0; }
+    void rewind() override {
+        position_ = 0;
+    }
 
   private:
-    // The system's own handle, kept opaque so that no caller needs the system's headers.
-#ifdef _WIN32
-    using Handle = void*;
-#else
-    using Handle = int;
-#endif
-    ReadOnlyFile(Handle handle, std::uint64_t sizeAtOpening)
-        : handle_(handle), sizeAtOpening_(sizeAtOpening) {}
+    ReadOnlyFile(Handle handle, std::uint64_t sizeAtOpening, FileIdentity identity)
+        : handle_(handle), sizeAtOpening_(sizeAtOpening), identity_(identity) {}
+    // Closes a handle that no file took over.
+    static void close(Handle handle);
     // What remains before the size at opening.
     std::uint64_t remaining() const {
         return position_ < sizeAtOpening_ ? sizeAtOpening_ - position_ : 0;
@@ -55,6 +88,7 @@ class ReadOnlyFile final : public RewindableSource {
 
     Handle handle_;
     std::uint64_t sizeAtOpening_;
+    FileIdentity identity_;
     // Kept here rather than asked of the system, so that reads need no seek.
     std::uint64_t position_ = 0;
     // Up to here the data is known to hold no hole, so that a dense file asks the system about

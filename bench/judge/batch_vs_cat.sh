@@ -20,19 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="$work/runs"
 
-# Typical recordings of about 20 KB, which all three readers read (bench/support/recordings.py).
-python3 - "$folder" "$count" "$(dirname "$0")/../support" <<'PY'
-import os, random, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-sys.path.insert(0, sys.argv[3])
-from recordings import typical_recording
-rng = random.Random(8)
-for i in range(count):
-    sub = os.path.join(folder, f"{i // 1000:02d}")
-    os.makedirs(sub, exist_ok=True)
-    with open(os.path.join(sub, f"run{i:05d}.rec"), "wb") as out:
-        out.write(typical_recording(rng))
-PY
+# Typical recordings of about 20 KB, which all three readers read.
+python3 "$(dirname "$0")/../support/recordings.py" "$folder" "$count"
 
 bytes=$(du -sb "$folder" | cut -f1)
 echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"

@@ -1,12 +1,15 @@
-// Judging a batch against the least any program can do with it. zelvan-judge opens each
-// recording three times, as the three readers must; a plain loop that finds the same files and
-// opens and reads each of them three times is the floor. Both run as whole processes, in pairs
-// (their order alternating), from a warm cache; each pair gives the ratio of their CPU times
-// (user and system: on a shared machine wall time mostly measures the neighbours), and the
-// median of the pairs is the result. Goal: 1.5 or less.
+// Judging a batch against the least any program can do with it: a plain loop that finds the same
+// files and opens and reads each of them once, as zelvan-judge does, and beside it the loop that
+// opens and reads each three times, once per reading, as the readers would by themselves. All
+// three run as whole processes, in rounds (their order turning), from a warm cache; each round
+// gives the ratios of the judge's times to each loop's, and the median of the rounds is the
+// result. The goal is the wall time, which is what a user waits for: 1.15 or less against the
+// one-open loop. The CPU times (user and system) are shown beside it, since the judge spreads
+// its work over every core and the loops use one.
 //
-//   judge_vs_reads path/to/zelvan-judge [recordings] [pairs]
-//   judge_vs_reads --read-three-times FOLDER     the plain loop itself
+//   judge_vs_reads path/to/zelvan-judge [recordings] [rounds]
+//   judge_vs_reads --read-once FOLDER            the one-open loop itself
+//   judge_vs_reads --read-three-times FOLDER     the three-open loop itself
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,14 +36,14 @@ namespace fs = std::filesystem;
 // What cat reads at a time.
 constexpr std::size_t kReadSize = std::size_t{128} * 1024;
 
-int ReadThreeTimes(const char* folder) {
+int ReadEach(const char* folder, int openings) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
     std::uint64_t total = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) {
             continue;
         }
-        for (int opening = 0; opening < 3; ++opening) {
+        for (int opening = 0; opening < openings; ++opening) {
             const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
             for (ssize_t got; (got = ::read(fd, buffer.get(), kReadSize)) > 0;) {
                 total += static_cast<std::uint64_t>(got) + static_cast<unsigned char>(buffer[0]);
@@ -129,57 +133,78 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+struct Ratios {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+void Print(const char* name, const std::vector<double>& wall, const std::vector<double>& cpu) {
+    std::printf("%-32s %8.1f ms wall, %8.1f ms CPU (medians)\n", name, Median(wall) * 1e3,
+                Median(cpu) * 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--read-once") {
+        return ReadEach(argv[2], 1);
+    }
     if (argc == 3 && std::string(argv[1]) == "--read-three-times") {
-        return ReadThreeTimes(argv[2]);
+        return ReadEach(argv[2], 3);
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: judge_vs_reads path/to/zelvan-judge [recordings] [pairs]\n");
+        std::fprintf(stderr, "usage: judge_vs_reads path/to/zelvan-judge [recordings] [rounds]\n");
         return 2;
     }
     const std::string judge = argv[1];
     const int count = argc > 2 ? std::stoi(argv[2]) : 10000;
-    const int pairs = argc > 3 ? std::stoi(argv[3]) : 11;
+    const int rounds = argc > 3 ? std::stoi(argv[3]) : 11;
     const fs::path self = fs::canonical("/proc/self/exe");
 
     char pattern[] = "/tmp/judge-vs-reads-XXXXXX";
     const fs::path work = ::mkdtemp(pattern);
     const fs::path folder = work / "runs";
     MakeRecordings(folder, count);
-    std::printf("%d recordings in %s, %d pairs\n", count, folder.c_str(), pairs);
+    std::printf("%d recordings of about 20 KB in %s, %d rounds, %u cores\n", count, folder.c_str(),
+                rounds, std::thread::hardware_concurrency());
 
-    const std::vector<std::string> loop = {self.string(), "--read-three-times", folder.string()};
-    const std::vector<std::string> judging = {judge, folder.string()};
+    const std::vector<std::vector<std::string>> programs = {
+        {self.string(), "--read-once", folder.string()},
+        {self.string(), "--read-three-times", folder.string()},
+        {judge, folder.string()},
+    };
     // Warm the page cache; nothing is dropped from it.
-    Run(loop);
-    Run(judging);
+    for (const auto& program : programs) {
+        Run(program);
+    }
 
-    std::vector<double> cpuRatios;
-    std::vector<double> wallRatios;
-    std::vector<double> loopCpu;
-    std::vector<double> judgeCpu;
-    for (int i = 0; i < pairs; ++i) {
-        Cost reads;
-        Cost judged;
-        if (i % 2 == 0) {
-            reads = Run(loop);
-            judged = Run(judging);
-        } else {
-            judged = Run(judging);
-            reads = Run(loop);
+    std::vector<std::vector<double>> wall(programs.size());
+    std::vector<std::vector<double>> cpu(programs.size());
+    Ratios once;
+    Ratios thrice;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Cost> costs(programs.size());
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t which = (k + static_cast<std::size_t>(round)) % programs.size();
+            costs[which] = Run(programs[which]);
         }
-        cpuRatios.push_back(judged.cpu / reads.cpu);
-        wallRatios.push_back(judged.wall / reads.wall);
-        loopCpu.push_back(reads.cpu);
-        judgeCpu.push_back(judged.cpu);
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            wall[k].push_back(costs[k].wall);
+            cpu[k].push_back(costs[k].cpu);
+        }
+        once.wall.push_back(costs[2].wall / costs[0].wall);
+        once.cpu.push_back(costs[2].cpu / costs[0].cpu);
+        thrice.wall.push_back(costs[2].wall / costs[1].wall);
+        thrice.cpu.push_back(costs[2].cpu / costs[1].cpu);
     }
     fs::remove_all(work);
-    std::printf("plain loop, three reads a file: %8.1f ms CPU (median)\n", Median(loopCpu) * 1e3);
-    std::printf("zelvan-judge:                   %8.1f ms CPU (median), %.1f us per recording\n",
-                Median(judgeCpu) * 1e3, Median(judgeCpu) * 1e6 / count);
-    std::printf("ratio judge/loop, median of the pairs: %.2f CPU (goal <= 1.5), %.2f wall\n",
-                Median(cpuRatios), Median(wallRatios));
+    Print("loop, one open and read a file:", wall[0], cpu[0]);
+    Print("loop, three a file:", wall[1], cpu[1]);
+    Print("zelvan-judge:", wall[2], cpu[2]);
+    std::printf(
+        "ratio judge/one-open loop, median of the rounds:   %.2f wall (goal <= 1.15), %.2f CPU\n",
+        Median(once.wall), Median(once.cpu));
+    std::printf("ratio judge/three-open loop, median of the rounds: %.2f wall, %.2f CPU\n",
+                Median(thrice.wall), Median(thrice.cpu));
     return 0;
 }

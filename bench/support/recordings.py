@@ -14,3 +14,21 @@ def typical_recording(rng, frames=750):
     for time, kind in events:
         body += struct.pack("<d4sI", time, bytes(4), kind)
     return bytes(body)
+
+
+def write_typical_recordings(folder, count, seed=8):
+    """`count` typical recordings in folders of a thousand below `folder`."""
+    import os
+    import random
+    rng = random.Random(seed)
+    for i in range(count):
+        sub = os.path.join(folder, f"{i // 1000:02d}")
+        os.makedirs(sub, exist_ok=True)
+        with open(os.path.join(sub, f"run{i:05d}.rec"), "wb") as out:
+            out.write(typical_recording(rng))
+
+
+if __name__ == "__main__":
+    # python3 bench/support/recordings.py FOLDER COUNT
+    import sys
+    write_typical_recordings(sys.argv[1], int(sys.argv[2]))

@@ -34,7 +34,6 @@ int wmain(int argc, wchar_t** argv) {
 
     zelvan::win32::StandardStream out(STD_OUTPUT_HANDLE, std::cout);
     zelvan::win32::StandardStream err(STD_ERROR_HANDLE, std::cerr);
-    // A process has one console at most: when both streams are consoles, they are the same.
-    const zelvan::JudgeTerminal terminal{err.isConsole(), err.isConsole() && out.isConsole()};
+    const zelvan::JudgeTerminal terminal{err.isConsole(), out.isConsole()};
     return zelvan::RunJudge(argc, pointers.data(), out.stream(), err.stream(), terminal);
 }

@@ -47,6 +47,18 @@ bool IsPseudo(const struct statfs& info) {
            std::end(kPseudoFileSystems);
 }
 
+// Disk and memory file systems whose listings give the inode numbers they store.
+constexpr std::uint32_t kListingsGiveInodes[] = {
+    0x0000EF53,  // ext2, ext3, ext4
+    0x58465342,  // xfs
+    0x9123683E,  // btrfs
+    0x01021994,  // tmpfs
+    0x858458F6,  // ramfs
+    0xF2F52010,  // f2fs
+    0x2FC12FC1,  // zfs
+    0xCA451A4E,  // bcachefs
+};
+
 // The kernel numbers the file systems without a device of their own under major 0.
 bool HasBlockDevice(dev_t device) {
     return major(device) != 0;
@@ -65,6 +77,18 @@ bool OnPseudoFileSystem(int fd, dev_t device) {
     return !HasBlockDevice(device) && (::fstatfs(fd, &info) != 0 || IsPseudo(info));
 }
 
+// A file system that cannot be asked is taken for a pseudo one, as above.
+FileSystemFacts AskFileSystem(int fd, dev_t device) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) {
+        return {!HasBlockDevice(device), false};
+    }
+    const auto magic = static_cast<std::uint32_t>(info.f_type);
+    return {!HasBlockDevice(device) && IsPseudo(info),
+            std::find(std::begin(kListingsGiveInodes), std::end(kListingsGiveInodes), magic) !=
+                std::end(kListingsGiveInodes)};
+}
+
 #else
 
 // Other systems mount their pseudo file systems, where they have any, as devices or not at all.
@@ -73,6 +97,9 @@ bool OnPseudoFileSystem(const char*, dev_t) {
 }
 bool OnPseudoFileSystem(int, dev_t) {
     return false;
+}
+FileSystemFacts AskFileSystem(int, dev_t) {
+    return {false, false};
 }
 
 #endif

@@ -15,4 +15,15 @@ bool OnPseudoFileSystem(const char* path, dev_t device);
 // The same for an open file.
 bool OnPseudoFileSystem(int fd, dev_t device);
 
+// What a walk needs to know of the file system that the open `fd` (on `device`) lies on,
+// asked once per device.
+struct FileSystemFacts {
+    bool pseudo = true;
+    // Its folder listings give each file's own inode number, the one that fstat() gives once
+    // it is open. Not so everywhere: FAT and exFAT make up numbers for files that are not in
+    // the kernel's cache, and FUSE and overlay file systems may give others.
+    bool listingGivesInode = false;
+};
+FileSystemFacts AskFileSystem(int fd, dev_t device);
+
 }  // namespace zelvan::posix

@@ -16,10 +16,10 @@
 
 namespace zelvan {
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
+ReadOnlyFile::Opening ReadOnlyFile::openSayingWhy(std::u16string_view text) {
     const std::optional<SystemPath> spelt = ToSystemPath(text);
     if (!spelt || spelt->empty()) {
-        return nullptr;
+        return {nullptr, true, "the name names no file"};
     }
     const std::string& path = *spelt;
     // One look, at what was opened: the existence test has looked at the entry just before, so
@@ -28,35 +28,27 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
     // a terminal from becoming ours; nothing is read from it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        return nullptr;
+        return {nullptr, true, std::system_category().message(errno)};
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        posix::OnPseudoFileSystem(fd, info.st_dev)) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        return nullptr;
+        return {nullptr, true, std::system_category().message(error)};
     }
-    return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
-        new ReadOnlyFile(fd, static_cast<std::uint64_t>(info.st_size)));
+    if (!S_ISREG(info.st_mode) || info.st_size < 0 || posix::OnPseudoFileSystem(fd, info.st_dev)) {
+        ::close(fd);
+        return {nullptr, false, "not a regular file"};
+    }
+    return {
+        adopt(fd, static_cast<std::uint64_t>(info.st_size),
+              {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}),
+        true,
+        {}};
 }
 
-std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
-    const std::optional<SystemPath> spelt = ToSystemPath(text);
-    if (!spelt || spelt->empty()) {
-        return "the name names no file";
-    }
-    const int fd = ::open(spelt->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        return std::system_category().message(errno);
-    }
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    return regular ? std::string() : "not a regular file";
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-    ::close(handle_);
+void ReadOnlyFile::close(Handle handle) {
+    ::close(handle);
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {

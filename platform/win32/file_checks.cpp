@@ -1,5 +1,6 @@
 #include "platform/win32/file_checks.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace zelvan::win32 {
@@ -55,12 +56,20 @@ bool IsFolderOrDevice(DWORD attributes) {
 }
 
 bool IsRegularFile(HANDLE handle) {
+    return RegularFileIdentity(handle).has_value();
+}
+
+std::optional<FileIdentity> RegularFileIdentity(HANDLE handle) {
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        return false;
+        return std::nullopt;
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    return ::GetFileInformationByHandle(handle, &info) != 0 &&
-           !IsFolderOrDevice(info.dwFileAttributes);
+    if (::GetFileInformationByHandle(handle, &info) == 0 ||
+        IsFolderOrDevice(info.dwFileAttributes)) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 }  // namespace zelvan::win32

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/file_identity.h"
 
 // Checks shared by the existence test and the opener, so that both refuse the same entries.
 namespace zelvan::win32 {
@@ -19,5 +22,8 @@ bool IsFolderOrDevice(DWORD attributes);
 
 // True when an open handle is a regular file on a disk, whatever links led to it.
 bool IsRegularFile(HANDLE handle);
+// The same test, and the file's identity (its volume's serial number and its file ID) when it
+// passes.
+std::optional<FileIdentity> RegularFileIdentity(HANDLE handle);
 
 }  // namespace zelvan::win32

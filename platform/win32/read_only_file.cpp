@@ -29,49 +29,38 @@ win32::UniqueHandle OpenForReading(const std::wstring& path) {
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::open(std::u16string_view text) {
+ReadOnlyFile::Opening ReadOnlyFile::openSayingWhy(std::u16string_view text) {
     const std::optional<SystemPath> path = ToSystemPath(text);
-    if (!path || path->empty() || win32::ReachesDevice(*path)) {
-        return nullptr;
+    if (!path || path->empty()) {
+        return {nullptr, true, "the name names no file"};
+    }
+    if (win32::ReachesDevice(*path)) {
+        return {nullptr, false, "not a regular file"};
     }
     // Look before opening: opening some devices has effects of its own.
     const DWORD attributes = ::GetFileAttributesW(path->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || win32::IsFolderOrDevice(attributes)) {
-        return nullptr;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return {nullptr, true, std::system_category().message(static_cast<int>(::GetLastError()))};
+    }
+    if (win32::IsFolderOrDevice(attributes)) {
+        return {nullptr, false, "not a regular file"};
     }
     win32::UniqueHandle handle = OpenForReading(*path);
     if (!handle) {
-        return nullptr;
+        return {nullptr, true, std::system_category().message(static_cast<int>(::GetLastError()))};
     }
     // The entry may have been swapped, or a link may lead elsewhere than its attributes said.
     LARGE_INTEGER size{};
-    if (!win32::IsRegularFile(handle.get()) || ::GetFileSizeEx(handle.get(), &size) == 0 ||
-        size.QuadPart < 0) {
-        return nullptr;
+    const std::optional<FileIdentity> identity = win32::RegularFileIdentity(handle.get());
+    if (!identity || ::GetFileSizeEx(handle.get(), &size) == 0 || size.QuadPart < 0) {
+        return {nullptr, false, "not a regular file"};
     }
-    // The memory is allocated before the handle is released to the file, so a failed
-    // allocation still closes it.
-    return std::unique_ptr<ReadOnlyFile>(  // NOLINT: private constructor
-        new ReadOnlyFile(handle.release(), static_cast<std::uint64_t>(size.QuadPart)));
+    return {
+        adopt(handle.release(), static_cast<std::uint64_t>(size.QuadPart), *identity), true, {}};
 }
 
-std::string ReadOnlyFile::whyNotOpened(std::u16string_view text) {
-    const std::optional<SystemPath> path = ToSystemPath(text);
-    if (!path || path->empty()) {
-        return "the name names no file";
-    }
-    if (win32::ReachesDevice(*path)) {
-        return "not a regular file";
-    }
-    const win32::UniqueHandle handle = OpenForReading(*path);
-    if (!handle) {
-        return std::system_category().message(static_cast<int>(::GetLastError()));
-    }
-    return win32::IsRegularFile(handle.get()) ? std::string() : "not a regular file";
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-    ::CloseHandle(handle_);
+void ReadOnlyFile::close(Handle handle) {
+    ::CloseHandle(handle);
 }
 
 std::size_t ReadOnlyFile::read(std::span<std::byte> dst) {

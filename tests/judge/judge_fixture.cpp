@@ -1,5 +1,7 @@
 #include "tests/judge/judge_fixture.h"
 
+#include <filesystem>
+
 #include "tests/support/child_process.h"
 
 namespace zelvan::judge_test {
@@ -44,6 +46,12 @@ std::string Native(std::string_view text) {
 
 std::string NativeEscaped(std::string_view text) {
     return WithSeparator(text, "\\\\");
+}
+
+bool LinksWork(const testing::TempDir& temp) {
+    temp.makeLink("link-probe", "nothing");
+    return std::filesystem::is_symlink(
+        std::filesystem::symlink_status(testing::Utf8Path(temp.utf8Path() + "/link-probe")));
 }
 
 ProcessResult RunJudgeProcess(const std::vector<std::string>& arguments,

@@ -24,6 +24,10 @@ std::string RecordingBytes(std::string_view level,
 std::string Native(std::string_view text);
 std::string NativeEscaped(std::string_view text);
 
+// Whether symbolic links can be made in `temp` (not under Wine, which makes none); leaves a
+// link named "link-probe" there.
+bool LinksWork(const testing::TempDir& temp);
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;

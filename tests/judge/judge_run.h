@@ -21,8 +21,13 @@ struct JudgeRun {
         errOnTerminal,         // standard error on a terminal, standard output to a file
         bothOnOneTerminal,     // both on one terminal, as in an interactive shell
         eachOnItsOwnTerminal,  // two terminals
+        // Both on one terminal, standard output by the name /dev/tty: the terminal is the
+        // command's controlling one, as after `> /dev/tty` in an interactive shell.
+        outToTheSameTerminalAsDevTty,
     };
     Streams streams = Streams::files;
+    // How many files the command may have open (ulimit -n); 0 leaves the limit as it is.
+    unsigned openFileLimit = 0;
 };
 
 struct JudgeRunResult {

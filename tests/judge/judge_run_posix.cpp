@@ -4,6 +4,8 @@
 #include <grp.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,7 +106,7 @@ int WaitReading(pid_t child, std::vector<Terminal*> terminals) {
 }
 
 // What the child was doing when it could not go on to the command.
-enum class StartStep { streams, user, folder, program };
+enum class StartStep { streams, user, folder, limit, program };
 struct StartFailure {
     StartStep step;
     int error;
@@ -119,6 +121,8 @@ std::string Describe(const StartFailure& failure, const JudgeRun& run, const std
             return "could not become the user nobody: " + reason;
         case StartStep::folder:
             return "could not enter " + run.workingFolder + ": " + reason;
+        case StartStep::limit:
+            return "could not limit the files it may open: " + reason;
         case StartStep::program:
             break;
     }
@@ -178,8 +182,10 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
         }
         terminals.push_back(&second);
     }
+    const bool devTty = run.streams == Streams::outToTheSameTerminalAsDevTty;
     const std::string outTarget = run.streams == Streams::bothOnOneTerminal      ? first.name
                                   : run.streams == Streams::eachOnItsOwnTerminal ? second.name
+                                  : devTty                                       ? "/dev/tty"
                                                                                  : outPath.string();
     const std::string errTarget = run.streams == Streams::files ? errPath.string() : first.name;
     const bool dropPrivileges = run.unprivileged && ::geteuid() == 0;
@@ -221,10 +227,14 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
             ::_exit(127);
         };
         const int in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-        const int out =
-            ::open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
         const int err =
             ::open(errTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        // /dev/tty names the controlling terminal: the terminal of standard error becomes it.
+        if (devTty && (::setsid() < 0 || err < 0 || ::ioctl(err, TIOCSCTTY, 0) != 0)) {
+            fail(StartStep::streams);
+        }
+        const int out =
+            ::open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0) {
             fail(StartStep::streams);
@@ -235,6 +245,12 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
         }
         if (!run.workingFolder.empty() && ::chdir(run.workingFolder.c_str()) != 0) {
             fail(StartStep::folder);
+        }
+        if (run.openFileLimit != 0) {
+            const rlimit limit{run.openFileLimit, run.openFileLimit};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                fail(StartStep::limit);
+            }
         }
         ::execv(argvPointers[0], argvPointers.data());
         fail(StartStep::program);
@@ -254,9 +270,9 @@ JudgeRunResult RunJudgeAs(const JudgeRun& run) {
     if (got == static_cast<ssize_t>(sizeof failure)) {
         result.notStarted = Describe(failure, run, argv.front());
     }
-    result.out = run.streams == Streams::bothOnOneTerminal      ? first.received
-                 : run.streams == Streams::eachOnItsOwnTerminal ? second.received
-                                                                : ReadWhole(outPath);
+    result.out = run.streams == Streams::bothOnOneTerminal || devTty ? first.received
+                 : run.streams == Streams::eachOnItsOwnTerminal      ? second.received
+                                                                     : ReadWhole(outPath);
     result.err = run.streams == Streams::files ? ReadWhole(errPath) : first.received;
     return result;
 }

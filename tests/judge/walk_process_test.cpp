@@ -53,40 +53,49 @@ std::string Utf16WithMark(std::string_view ascii) {
     return bytes;
 }
 
-bool LinksWork(const testing::TempDir& temp) {
-    temp.makeLink("link-probe", "nothing");
-    return std::filesystem::is_symlink(
-        std::filesystem::symlink_status(testing::Utf8Path(temp.utf8Path() + "/link-probe")));
-}
-
 // A recording `depth` folders named "d" below `top` (a folder in `temp`), however long its
-// path: made, and removed again, one folder at a time from inside the last one.
+// path: made, and removed again, one folder at a time from inside the last one. With `forks`,
+// every one of those folders also holds a folder "e" with a recording of its own.
 class DeepTree {
   public:
     DeepTree(const testing::TempDir& temp, const std::string& top, int depth,
-             std::string_view bytes)
-        : depth_(depth) {
+             std::string_view bytes, bool forks = false)
+        : depth_(depth), forks_(forks) {
 #ifdef _WIN32
         top_ = L"\\\\?\\" + testing::Utf8Path(temp.utf8Path() + "\\" + top).wstring();
         std::wstring path = top_;
         ::CreateDirectoryW(path.c_str(), nullptr);
+        const auto write = [&](const std::wstring& file) {
+            std::ofstream(std::filesystem::path(file), std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        };
         for (int i = 0; i < depth; ++i) {
+            if (forks) {
+                ::CreateDirectoryW((path + L"\\e").c_str(), nullptr);
+                write(path + L"\\e\\run.rec");
+            }
             path += L"\\d";
             ::CreateDirectoryW(path.c_str(), nullptr);
         }
         file_ = path + L"\\run.rec";
-        std::ofstream(std::filesystem::path(file_), std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        write(file_);
 #else
         const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
         ::mkdir((temp.utf8Path() + "/" + top).c_str(), 0755);
         bool made = ::chdir((temp.utf8Path() + "/" + top).c_str()) == 0;
+        const auto write = [&](const char* file) {
+            std::ofstream(file, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        };
         for (int i = 0; made && i < depth; ++i) {
-            made = ::mkdir("d", 0755) == 0 && ::chdir("d") == 0;
+            if (forks) {
+                made = ::mkdir("e", 0755) == 0;
+                write("e/run.rec");
+            }
+            made = made && ::mkdir("d", 0755) == 0 && ::chdir("d") == 0;
         }
         if (made) {
-            std::ofstream("run.rec", std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            write("run.rec");
         }
         top_ = temp.utf8Path() + "/" + top;
         made_ = made && ::fchdir(back) == 0;
@@ -101,6 +110,10 @@ class DeepTree {
         for (int i = 0; i < depth_; ++i) {
             ::RemoveDirectoryW(path.c_str());
             path.resize(path.size() - 2);
+            if (forks_) {
+                ::DeleteFileW((path + L"\\e\\run.rec").c_str());
+                ::RemoveDirectoryW((path + L"\\e").c_str());
+            }
         }
 #else
         const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -113,6 +126,10 @@ class DeepTree {
             for (; down > 0; --down) {
                 if (::chdir("..") != 0 || ::rmdir("d") != 0) {
                     break;
+                }
+                if (forks_) {
+                    ::unlink("e/run.rec");
+                    ::rmdir("e");
                 }
             }
         }
@@ -134,6 +151,7 @@ class DeepTree {
 
   private:
     int depth_;
+    bool forks_;
 #ifdef _WIN32
     std::wstring top_;
     std::wstring file_;
@@ -179,6 +197,37 @@ TEST(WalkProcessTest, RecordingsDeeperThanAPathCanReachAreJudged) {
     EXPECT_EQ(named.err, "zelvan-judge: " + path + ": cannot examine: File name too long\n");
     EXPECT_EQ(named.out, kTsvHeader + path + "\t\t\t\t\t\trefused\n");
 #endif
+}
+
+// Two folders at every level, down past where a path can reach, and (where a limit can be set)
+// far fewer files allowed open than the tree is deep: a walk that held a handle per level, or
+// went back to the root for each fork, would run out of handles or time. Every recording is
+// found and judged, deepest first, since "d/" sorts before "e/".
+TEST(WalkProcessTest, ForksAtEveryLevelOfADeepTreeAreJudgedWithFewHandles) {
+    const testing::TempDir temp;
+    const DeepTree tree(temp, "forks", kDeep, RecordingBytes("QWQUU001.LEV", {{6.77, 0}}), true);
+    ASSERT_TRUE(tree.made());
+    std::string expected = kTsvHeader + ScoredRow(DeepPath("forks", kDeep));
+    for (int level = kDeep - 1; level >= 0; --level) {
+        std::string path = "forks";
+        for (int i = 0; i < level; ++i) {
+            path += "/d";
+        }
+        expected += ScoredRow(path + "/e/run.rec");
+    }
+#ifdef _WIN32
+    const ProcessResult result = RunJudgeProcess({"--format", "tsv", "forks"}, temp.utf8Path());
+#else
+    JudgeRun run;
+    run.arguments = {"--format", "tsv", "forks"};
+    run.workingFolder = temp.utf8Path();
+    run.openFileLimit = 64;
+    const JudgeRunResult result = RunJudgeAs(run);
+    ASSERT_EQ(result.notStarted, "");
+#endif
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected);
 }
 
 #ifndef _WIN32
@@ -288,6 +337,52 @@ TEST(WalkProcessTest, LinksInsideATreeAreFollowedOnlyWhenAsked) {
     EXPECT_EQ(named.exitCode, 0);
     EXPECT_EQ(named.out, kTsvHeader + ScoredRow("runs/shadow.rec", "SECRET.LEV") +
                              ScoredRow("runs/elsewhere/deep.rec"));
+}
+
+// -L follows each link from the handle of the folder that holds it, so the system counts the
+// hops of that link's own chain (up to its limit, 40 on Linux), not every hop on the way from
+// the root: eight folders down through links that are each a chain of six (48 hops from the
+// root) are judged; one chain longer than the system follows is reported with its reason.
+TEST(WalkProcessTest, FollowedLinksCountTheirHopsOneLinkAtATime) {
+    const testing::TempDir temp;
+    if (!LinksWork(temp)) {
+        GTEST_SKIP() << "no links can be made here (Wine makes none)";
+    }
+    temp.makeFolder("runs");
+    temp.makeFolder("hops");
+    std::string path = "runs";
+    std::string folder = "runs";
+    std::string hops = "../hops/";
+    for (int level = 1; level <= 8; ++level) {
+        // The link /lL leads to hops/L-1, and hops/L-1 to hops/L-5 one to the next, the last
+        // to the folder away/fL.
+        const std::string link = "/l" + std::to_string(level);
+        const std::string hop = std::to_string(level) + "-";
+        const std::string first = hop + "1";
+        temp.makeLink(folder + link, hops + first);
+        for (int k = 1; k < 5; ++k) {
+            temp.makeLink("hops/" + (hop + std::to_string(k)), hop + std::to_string(k + 1));
+        }
+        folder = "away/f" + std::to_string(level);
+        temp.makeFolder(folder);
+        temp.makeLink("hops/" + (hop + "5"), "../" + folder);
+        path += link;
+        hops = "../../hops/";
+    }
+    temp.write(folder + "/run.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp.write("target.rec", RecordingBytes("QWQUU001.LEV", {{6.77, 0}}));
+    temp.makeLink("runs/far.rec", "../hops/far-1");
+    for (int hop = 1; hop < 40; ++hop) {
+        temp.makeLink("hops/far-" + std::to_string(hop), "far-" + std::to_string(hop + 1));
+    }
+    temp.makeLink("hops/far-40", "../target.rec");
+
+    const ProcessResult result =
+        RunJudgeProcess({"-L", "--format", "tsv", "runs"}, temp.utf8Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "zelvan-judge: runs/far.rec: cannot examine: Too many levels of symbolic links\n");
+    EXPECT_EQ(result.out, kTsvHeader + ScoredRow(path + "/run.rec"));
 }
 
 // A file reached twice, through overlapping folders or a second name, is judged and ranked
@@ -498,9 +593,10 @@ TEST_F(PathListTest, ListFromCmdSaysWhatItsCodePageChanged) {
 #endif
 
 #ifndef _WIN32
-// The meter redraws one line of standard error in place: where standard output goes to the
-// same terminal, it would land among the records, so it shows only on a terminal of its own.
-TEST(WalkProcessTest, ProgressMeterShowsOnlyOnATerminalTheRecordsDoNotGoTo) {
+// The meter redraws one line of standard error in place: where standard output goes to a
+// terminal, it could be the same one by another name and the meter would land among the
+// records, so it shows only while the records go to a file or a pipe.
+TEST(WalkProcessTest, ProgressMeterShowsOnlyWhenTheRecordsGoToNoTerminal) {
     const testing::TempDir temp;
     const std::string bytes = RecordingBytes("QWQUU001.LEV", {{6.77, 0}});
     for (int i = 0; i < 250; ++i) {
@@ -517,7 +613,8 @@ TEST(WalkProcessTest, ProgressMeterShowsOnlyOnATerminalTheRecordsDoNotGoTo) {
     } cases[] = {
         {"standard error alone on a terminal", Streams::errOnTerminal, true},
         {"both on one terminal", Streams::bothOnOneTerminal, false},
-        {"each on a terminal of its own", Streams::eachOnItsOwnTerminal, true},
+        {"each on a terminal of its own", Streams::eachOnItsOwnTerminal, false},
+        {"records to /dev/tty, the same terminal", Streams::outToTheSameTerminalAsDevTty, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
