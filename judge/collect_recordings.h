@@ -24,7 +24,8 @@ struct JudgeInput {
     // The folder it was found in (an index into CollectedPaths::folders, whose root is the
     // named folder it lies below), or kNamed for a path named as it is.
     std::uint32_t folder = kNamed;
-    // Which of the paths named (the command line's, then the list's) it came from.
+    // Which of the paths named (the command line's, then the list's) it came from: what its
+    // player is told by.
     std::uint32_t argument = 0;
     // How many units at the end of `path` are the recording's own name in its folder.
     std::uint16_t nameLength = 0;

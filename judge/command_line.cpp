@@ -13,6 +13,9 @@ struct ParsedValues {
     std::string format = "text";
     std::string title{kDefaultTitle};
     bool rank = false;
+    bool byPlayer = false;
+    std::string playerFrom;
+    bool sha256 = false;
     bool summary = false;
     bool follow = false;
     std::string pathList;
@@ -32,6 +35,9 @@ void DeclareOptions(CLI::App& app, ParsedValues& values) {
     app.add_option("--format", values.format);
     app.add_option("--title", values.title);
     app.add_flag("--rank", values.rank);
+    app.add_flag("--by-player", values.byPlayer);
+    app.add_option("--player-from", values.playerFrom);
+    app.add_flag("--sha256", values.sha256);
     app.add_flag("--summary", values.summary);
     app.add_flag("-L,--follow", values.follow);
     values.pathListOption = app.add_option("--files-from", values.pathList);
@@ -77,8 +83,26 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         command.error = "--title is for --format html only";
         return command;
     }
+    if (values.byPlayer && !values.rank) {
+        command.error = "--by-player ranks players: use it with --rank";
+        return command;
+    }
+    if (app.count("--player-from") > 0) {
+        if (!values.byPlayer) {
+            command.error = "--player-from tells the players of --by-player, and it is not given";
+            return command;
+        }
+        command.options.playerPattern = PlayerPattern::parse(values.playerFrom, command.error);
+        if (!command.options.playerPattern) {
+            return command;
+        }
+    }
     command.action = CommandLine::Action::judge;
-    command.options.layout = {*format, values.rank, values.title};
+    command.options.layout = {.format = *format,
+                              .ranked = values.rank,
+                              .title = values.title,
+                              .byPlayer = values.byPlayer,
+                              .sha256 = values.sha256};
     command.options.summary = values.summary;
     command.options.walk.followLinks = values.follow;
     if (listed) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "judge/folder_walk.h"
+#include "judge/player_of_path.h"
 #include "standings/output_layout.h"
 
 namespace zelvan {
@@ -19,6 +20,8 @@ struct JudgeOptions {
     // ReadPathList.
     std::optional<std::string> pathList;
     bool pathListNulSeparated = false;
+    // With layout.byPlayer: how a recording's player is told, when not by its folder.
+    std::optional<PlayerPattern> playerPattern;
 };
 
 // What a command line asks for.

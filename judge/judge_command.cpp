@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "judge/judge_seam.h"
 #include "judge/judge_summary.h"
 #include "judge/path_list.h"
+#include "judge/player_ranking.h"
 #include "judge/progress_meter.h"
 #include "judge/recording_opener.h"
 #include "platform/code_page.h"
+#include "platform/native_path.h"
 #include "platform/visible_text.h"
 #include "standings/judge_record.h"
 #include "standings/ranking.h"
@@ -76,9 +79,13 @@ class JudgingReports {
         : err_(err), progress_(progress), problems_(problems) {}
 
     void problem(std::string_view path, std::string_view message) {
+        note(path, message);
+        ++problems_;
+    }
+    // Told, but no reason for the exit status.
+    void note(std::string_view path, std::string_view message) {
         progress_.clear();
         Report(err_, path, message);
-        ++problems_;
     }
     std::size_t problems() const { return problems_; }
 
@@ -98,17 +105,17 @@ struct InFlight {
 // refuses, nothing read; for a recording that cannot be read, the lines the window shows for
 // such a file.
 JudgedRecording JudgeInFlight(InFlight& recording, const JudgeInput& input,
-                              const CodePage& codePage, RecordingBuffer& buffer) {
+                              const CodePage& codePage, RecordingWorkspace& workspace) {
     RecordingOpening& opening = recording.opening;
     if (opening.file) {
-        return JudgeOpenedFile(*opening.file, input, codePage, buffer);
+        return JudgeOpenedFile(*opening.file, input, codePage, workspace);
     }
     if (opening.acceptance != Acceptance::accepted) {
         RecordingAnalysis refused;
         refused.acceptance = opening.acceptance;
-        return {refused};
+        return {refused, std::nullopt};
     }
-    return {AnalyzeUnopenedRecording(codePage)};
+    return {AnalyzeUnopenedRecording(codePage), std::nullopt};
 }
 
 // The paths of the command line, then those of the list.
@@ -141,8 +148,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     const Utf8CodePage utf8;
 
     std::vector<PathMessage> listMessages;
-    CollectedPaths collected =
-        CollectRecordings(NamedPaths(options, listMessages), *codePage, options.walk);
+    // Kept: a player is told by the path that a recording was named by or found below.
+    const std::vector<NativePath> named = NamedPaths(options, listMessages);
+    CollectedPaths collected = CollectRecordings(named, *codePage, options.walk);
     collected.messages.insert(collected.messages.begin(), listMessages.begin(), listMessages.end());
     for (const PathMessage& message : collected.messages) {
         Report(err, PathBytes(message.path), message.message);
@@ -157,13 +165,20 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     OutputBuffer output(out);
     AppendHeader(options.layout, output.text());
 
-    // The ranked records and one pool for all their texts (see JudgeRecord).
+    // The ranked records and one pool for all their texts (see JudgeRecord). By player, only
+    // what the standings keep of a run goes to the pool; a record they do not keep is freed.
     std::pmr::monotonic_buffer_resource recordTexts;
     std::vector<JudgeRecord> ranked;
     std::pmr::memory_resource* memory = std::pmr::get_default_resource();
-    if (options.layout.ranked) {
-        ranked.reserve(total);
+    const bool byPlayer = options.layout.ranked && options.layout.byPlayer;
+    if (options.layout.ranked && !byPlayer) {
         memory = &recordTexts;
+        ranked.reserve(total);
+    }
+    PlayerRanking players(options.playerPattern ? &*options.playerPattern : nullptr, named,
+                          &recordTexts);
+    if (byPlayer) {
+        players.reserve(total);
     }
 
     // Each recording is opened here, in order, then read and judged on any core, and its record
@@ -174,7 +189,13 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     const std::size_t workers = WorkersForThisMachine();
     const std::size_t inFlight = FolderLister::budget().files;
     std::vector<InFlight> recordings(std::min(inFlight, std::max<std::size_t>(total, 1)));
-    std::vector<RecordingBuffer> buffers(std::max<std::size_t>(workers, 1));
+    std::vector<RecordingWorkspace> workspaces(std::max<std::size_t>(workers, 1));
+    // The same bytes are found by their SHA-256, so the standings by player always need it.
+    if (byPlayer || options.layout.sha256) {
+        for (RecordingWorkspace& workspace : workspaces) {
+            workspace.digest.emplace();
+        }
+    }
     const InOrderSteps steps{
         // Once the output fails nothing more can reach the reader, so judging on would only
         // cost time.
@@ -188,7 +209,7 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
         [&](std::size_t i, std::size_t worker) {
             InFlight& recording = recordings[i % recordings.size()];
             recording.judged =
-                JudgeInFlight(recording, collected.inputs[i], *codePage, buffers[worker]);
+                JudgeInFlight(recording, collected.inputs[i], *codePage, workspaces[worker]);
         },
         [&](std::size_t i) {
             InFlight& recording = recordings[i % recordings.size()];
@@ -198,12 +219,22 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
             }
             JudgeRecord record =
                 MakeJudgeRecord(PathBytes(input.path), recording.judged.analysis, utf8, i, memory);
+            record.sha256 = recording.judged.sha256;
+            const std::size_t argument = input.argument;
             recording = {};
             // Only the record stays: the input's path is given back, so a ranked batch holds
             // one copy of each path.
             input = {};
             tally.count(record.verdict);
-            if (options.layout.ranked) {
+            if (byPlayer) {
+                for (const RunMessage& message : players.add(std::move(record), argument)) {
+                    if (message.problem) {
+                        reports.problem(message.path, message.text);
+                    } else {
+                        reports.note(message.path, message.text);
+                    }
+                }
+            } else if (options.layout.ranked) {
                 ranked.push_back(std::move(record));
             } else {
                 AppendRecord(options.layout, record, std::nullopt, i == 0, output.text());
@@ -217,7 +248,13 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     FolderLister::reserveHandles(recordings.size() + FolderLister::budget().folders + 16);
     RunInOrder(total, workers, recordings.size(), steps);
     collected.inputs = {};
-    if (options.layout.ranked) {
+    if (byPlayer) {
+        const std::vector<PlayerStanding> rows = players.standings().ranked();
+        for (std::size_t i = 0; i < rows.size() && out; ++i) {
+            AppendRow(options.layout, PlayerRow(rows[i]), i == 0, output.text());
+            output.flushIfLarge();
+        }
+    } else if (options.layout.ranked) {
         const std::vector<std::optional<std::size_t>> places = RankRecords(ranked);
         for (std::size_t i = 0; i < ranked.size() && out; ++i) {
             AppendRecord(options.layout, ranked[i], places[i], i == 0, output.text());
@@ -230,7 +267,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     progress.finish();
 
     if (options.summary || terminal.errIsTerminal) {
-        err << SummaryLine(tally, reports.problems()) << '\n';
+        const std::optional<std::size_t> playerCount =
+            byPlayer ? std::optional(players.standings().playerCount()) : std::nullopt;
+        err << SummaryLine(tally, reports.problems(), playerCount) << '\n';
     }
     if (!out) {
         err << kName << ": the output could not be written\n";

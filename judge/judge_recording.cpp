@@ -5,8 +5,12 @@
 namespace zelvan {
 
 JudgedRecording JudgeRecording(RewindableSource& source, [[maybe_unused]] const JudgeInput& input,
-                               const CodePage& codePage) {
-    return {AnalyzeRecordingFrom(source, codePage)};
+                               const CodePage& codePage, SourceDigest* digest) {
+    JudgedRecording judged{AnalyzeRecordingFrom(source, codePage), std::nullopt};
+    if (digest != nullptr) {
+        judged.sha256 = digest->of(source);
+    }
+    return judged;
 }
 
 std::span<std::byte> RecordingBuffer::take(std::size_t size) {
@@ -18,15 +22,16 @@ std::span<std::byte> RecordingBuffer::take(std::size_t size) {
 }
 
 JudgedRecording JudgeOpenedFile(ReadOnlyFile& file, const JudgeInput& input,
-                                const CodePage& codePage, RecordingBuffer& buffer) {
+                                const CodePage& codePage, RecordingWorkspace& workspace) {
+    SourceDigest* digest = workspace.digest ? &*workspace.digest : nullptr;
     // The readers' one read: a file this small is never read in parts by them either.
     if (file.size() > recording::RecordingStream::kBufferSize) {
-        return JudgeRecording(file, input, codePage);
+        return JudgeRecording(file, input, codePage, digest);
     }
-    const std::span<std::byte> bytes = buffer.take(static_cast<std::size_t>(file.size()));
+    const std::span<std::byte> bytes = workspace.buffer.take(static_cast<std::size_t>(file.size()));
     // The data ends where the file ends now, if it was cut short since it was opened.
     MemoryByteSource memory(bytes.first(file.read(bytes)));
-    return JudgeRecording(memory, input, codePage);
+    return JudgeRecording(memory, input, codePage, digest);
 }
 
 }  // namespace zelvan

@@ -16,9 +16,13 @@ std::size_t VerdictTally::total() const {
     return std::accumulate(counts_.begin(), counts_.end(), std::size_t{0});
 }
 
-std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths) {
-    std::string line =
-        "zelvan-judge: " + Counted(tally.total(), "recording", "recordings") + " judged: ";
+std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths,
+                        std::optional<std::size_t> players) {
+    std::string line = "zelvan-judge: " + Counted(tally.total(), "recording", "recordings");
+    if (players) {
+        line += " of " + Counted(*players, "player", "players");
+    }
+    line += " judged: ";
     constexpr Verdict order[] = {Verdict::scored, Verdict::refused, Verdict::wrongLevel,
                                  Verdict::timeOutsideWindow};
     static_assert(std::size(order) == kVerdictCount, "the summary names every verdict");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "standings/judge_record.h"
@@ -22,7 +23,9 @@ class VerdictTally {
 // The closing line on stderr, such as "zelvan-judge: 3 recordings judged: 2 scored,
 // 0 refused, 1 wrong level, 0 time outside window", and "; 1 path reported above" when paths
 // were reported. Every verdict is named, with its count, even when zero: a reader scanning for
-// "wrong level" finds it in every summary.
-std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths);
+// "wrong level" finds it in every summary. With a count of players, the recordings are said to
+// be theirs: "3 recordings of 2 players judged: ...".
+std::string SummaryLine(const VerdictTally& tally, std::size_t reportedPaths,
+                        std::optional<std::size_t> players = std::nullopt);
 
 }  // namespace zelvan

@@ -1,6 +1,9 @@
 #include "platform/unicode.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "platform/default_ignorables.h"
 
 namespace zelvan::unicode {
 namespace {
@@ -36,6 +39,13 @@ const LeadByte* FindLeadByte(unsigned char lead) {
 }
 
 }  // namespace
+
+bool IsDefaultIgnorable(char32_t c) {
+    const auto* after = std::upper_bound(
+        std::begin(kDefaultIgnorables), std::end(kDefaultIgnorables), c,
+        [](char32_t value, const CodePointRange& range) { return value < range.first; });
+    return after != std::begin(kDefaultIgnorables) && c <= std::prev(after)->last;
+}
 
 Utf16Character DecodeUtf16At(std::u16string_view text, std::size_t index) {
     const char32_t unit = text[index];

@@ -8,6 +8,17 @@ namespace zelvan::unicode {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Whether Unicode marks `c` Default_Ignorable_Code_Point: a character that shows nothing (a
+// soft hyphen, a joiner, a variation selector, a tag character...), so that a text holding it
+// looks like the same text without it. From Unicode's own data, as Debian ships it, at build
+// time.
+bool IsDefaultIgnorable(char32_t c);
+
 // One character of a UTF-16 text: its code point and how many code units it took. A lone
 // surrogate comes back as itself with `lone` true, so each caller decides what it becomes.
 struct Utf16Character {

@@ -1,6 +1,5 @@
 #include "platform/visible_text.h"
 
-#include <array>
 #include <cstddef>
 
 #include "platform/unicode.h"
@@ -10,60 +9,44 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
-struct CodePointRange {
-    char32_t first;
-    char32_t last;
-};
-
-// The characters that are written as escapes although they are well-formed: what a terminal or
-// a cell would act on instead of showing, and what is invisible yet changes how the text around
-// it reads, so that one name could pass for another.
-constexpr CodePointRange kEscapedCharacters[] = {
-    {0x00, 0x1F},      // C0: line ends, tabs, ESC
-    {0x7F, 0x9F},      // DEL, and the C1 controls, among them the 8-bit CSI
-    {0x061C, 0x061C},  // Arabic letter mark
-    {0x200B, 0x200F},  // zero-width space, non-joiner and joiner; the two direction marks
-    {0x202A, 0x202E},  // direction embeddings and overrides
-    {0x2060, 0x2064},  // word joiner and the invisible operators
-    {0x2066, 0x2069},  // direction isolates
-    {0xFEFF, 0xFEFF},  // zero-width no-break space (a byte order mark inside a name)
-};
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // The one rule for what is not written as itself.
-constexpr bool IsEscaped(const unicode::Utf8Character& c) {
+bool IsEscaped(const unicode::Utf8Character& c, std::string_view alsoEscaped) {
     if (!c.wellFormed) {
         return true;
     }
-    for (const CodePointRange& range : kEscapedCharacters) {
-        if (c.value >= range.first && c.value <= range.last) {
-            return true;
-        }
+    const char32_t v = c.value;
+    if (v <= 0x1F || (v >= 0x7F && v <= 0x9F) || v == 0x2028 || v == 0x2029) {
+        return true;
     }
-    return false;
+    // No ASCII character is default-ignorable, so most names never reach the search below.
+    if (v < 0x80) {
+        return alsoEscaped.find(static_cast<char>(v)) != std::string_view::npos;
+    }
+    return unicode::IsDefaultIgnorable(v);
 }
 
-// The rule for each ASCII byte, worked out once: names and paths are mostly runs of them, which
-// are then copied whole.
-constexpr std::array<bool, 0x80> kAsciiEscaped = [] {
-    std::array<bool, 0x80> escaped{};
-    for (char32_t c = 0; c < 0x80; ++c) {
-        escaped[c] = IsEscaped({c, 1, true, false});
-    }
-    return escaped;
-}();
-
-// How many bytes from `index` on are ASCII written as themselves.
-std::size_t PlainAsciiRun(std::string_view text, std::size_t index, Escaping escaping) {
+// How many bytes from `index` on are ASCII characters written as themselves: names and paths
+// are mostly such runs, which are then copied whole rather than decoded one by one. A backslash
+// ends a run, since what follows it decides how it is written.
+std::size_t PlainAsciiRun(std::string_view text, std::size_t index, std::string_view alsoEscaped) {
     std::size_t end = index;
-    while (end < text.size()) {
+    for (; end < text.size(); ++end) {
         const auto byte = static_cast<unsigned char>(text[end]);
-        if (byte >= 0x80 || kAsciiEscaped[byte] ||
-            (byte == '\\' && escaping == Escaping::reversible)) {
+        if (byte >= 0x80 || byte == '\\' || IsEscaped({byte, 1, true, false}, alsoEscaped)) {
             break;
         }
-        ++end;
     }
     return end - index;
+}
+
+// Whether the backslash at `index` would read as the start of an escape.
+bool StartsAnEscape(std::string_view text, std::size_t index) {
+    return index + 3 < text.size() && text[index + 1] == 'x' && IsHexDigit(text[index + 2]) &&
+           IsHexDigit(text[index + 3]);
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes) {
@@ -77,22 +60,29 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-void AppendVisible(std::string& out, std::string_view text, Escaping escaping) {
+void AppendVisible(std::string& out, std::string_view text, Escaping escaping,
+                   std::string_view alsoEscaped) {
     std::size_t index = 0;
     while (index < text.size()) {
-        if (const std::size_t plain = PlainAsciiRun(text, index, escaping); plain != 0) {
+        if (const std::size_t plain = PlainAsciiRun(text, index, alsoEscaped); plain != 0) {
             out += text.substr(index, plain);
             index += plain;
             continue;
         }
-        if (text[index] == '\\' && escaping == Escaping::reversible) {
-            out += "\\\\";
+        if (text[index] == '\\') {
+            if (escaping == Escaping::reversible) {
+                out += "\\\\";
+            } else if (StartsAnEscape(text, index)) {
+                AppendEscaped(out, "\\");
+            } else {
+                out += '\\';
+            }
             ++index;
             continue;
         }
         const unicode::Utf8Character c = unicode::DecodeUtf8At(text, index);
         const std::string_view bytes = text.substr(index, c.units);
-        if (IsEscaped(c)) {
+        if (IsEscaped(c, alsoEscaped)) {
             AppendEscaped(out, bytes);
         } else {
             out += bytes;
@@ -101,10 +91,10 @@ void AppendVisible(std::string& out, std::string_view text, Escaping escaping) {
     }
 }
 
-std::string Visible(std::string_view text, Escaping escaping) {
+std::string Visible(std::string_view text, Escaping escaping, std::string_view alsoEscaped) {
     std::string out;
     out.reserve(text.size());
-    AppendVisible(out, text, escaping);
+    AppendVisible(out, text, escaping, alsoEscaped);
     return out;
 }
 

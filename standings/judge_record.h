@@ -9,6 +9,7 @@
 
 #include "analysis/recording_analysis.h"
 #include "platform/code_page.h"
+#include "platform/sha256.h"
 
 namespace zelvan {
 
@@ -40,6 +41,9 @@ struct JudgeRecord {
     std::optional<std::uint32_t> apples;
     std::optional<std::uint32_t> points;
     Verdict verdict = Verdict::refused;
+    // The SHA-256 of the recording's bytes, when it was asked for and the file was read: none
+    // for a refused path or a file that could not be opened.
+    std::optional<Sha256Digest> sha256;
     // The position in which it was judged: the last key of the standings, which makes their
     // order total even when one path is named twice.
     std::size_t sequence = 0;

@@ -13,6 +13,13 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view PageTitle(const OutputLayout& layout) {
+    if (layout.title.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
+        return kDefaultTitle;
+    }
+    return layout.title;
+}
+
 std::string OutputFormatChoices() {
     std::string choices;
     for (std::size_t i = 0; i < kOutputFormats.size(); ++i) {

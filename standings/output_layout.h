@@ -11,7 +11,9 @@ namespace zelvan {
 // by the format's own rules where it has them; json escapes by its own rules alone.
 // text:     per recording its path, then the Level, Time and Points lines as the window shows
 //           them; a blank line between recordings. LF line ends. Ranked, the path line starts
-//           with "#" and the place, or "#-" without one, and a blank.
+//           with "#" and the place, or "#-" without one, and a blank. By player, the first line
+//           names the player and the runs before the best run's path, and a line "Same
+//           recording:" follows the Points line where the player has such pairs.
 // csv:      RFC 4180: a UTF-8 byte order mark (so that a spreadsheet opened by a double click
 //           reads UTF-8, not the system's code page), a header row, one row per recording, CRLF
 //           line ends as the RFC has them. A field is quoted only when it holds a comma or a
@@ -52,8 +54,21 @@ struct OutputLayout {
     OutputFormat format = OutputFormat::text;
     // Adds the place: a first column "place", or the prefix of the text format's path line.
     bool ranked = false;
-    // The page's title and heading (html only).
+    // The title of a page (html only): its title and heading; one that holds nothing but
+    // blanks gives kDefaultTitle, since a page without a title names nothing to a reader.
     std::string title = std::string(kDefaultTitle);
+    // With `ranked`: a row per player (see PlayerStandings), with the columns "player" and
+    // "runs" after the place and "same_as" after the record's; the text and the page show the
+    // same.
+    bool byPlayer = false;
+    // Adds the column "sha256" after the verdict: the recording's SHA-256 in hex.
+    bool sha256 = false;
+    // What a page holds after the standings, already HTML: the inbox's runs set apart (html
+    // only).
+    std::string htmlAfterTable{};
 };
+
+// The page's title as written: the layout's, or the default for one that shows nothing.
+std::string_view PageTitle(const OutputLayout& layout);
 
 }  // namespace zelvan

@@ -29,6 +29,26 @@ bool ComesBeforeInStandings(const JudgeRecord& a, const JudgeRecord& b) {
     return a.sequence < b.sequence;
 }
 
+bool IsBetterRun(const JudgeRecord& a, const JudgeRecord& b) {
+    const auto distance = [](Verdict verdict) {
+        switch (verdict) {
+            case Verdict::scored:
+                return 0;
+            case Verdict::timeOutsideWindow:
+                return 1;
+            case Verdict::wrongLevel:
+                return 2;
+            case Verdict::refused:
+                break;
+        }
+        return 3;
+    };
+    if (distance(a.verdict) != distance(b.verdict)) {
+        return distance(a.verdict) < distance(b.verdict);
+    }
+    return ComesBeforeInStandings(a, b);
+}
+
 bool SharesPlace(const JudgeRecord& a, const JudgeRecord& b) {
     return a.points.has_value() && b.points.has_value() && StandingsKey(a) == StandingsKey(b);
 }

@@ -23,6 +23,13 @@ bool ComesBeforeInStandings(const JudgeRecord& a, const JudgeRecord& b);
 // (or both none).
 bool SharesPlace(const JudgeRecord& a, const JudgeRecord& b);
 
+// Which of two runs of one player stands for the player in the standings by player: a scoring
+// run before any other, and of two scoring runs the one that comes first in standings order.
+// Of runs that do not score, the one nearest to scoring: the time outside the window (on the
+// right level) before the wrong level, and that before a refusal; then standings order. A
+// strict total order, as ComesBeforeInStandings is, which orders the players too.
+bool IsBetterRun(const JudgeRecord& a, const JudgeRecord& b);
+
 // Sorts `records` into standings order and returns the place of each, in the new order.
 // Places count from 1 and ties share the place of the first of them, the next place skipping
 // as many as shared (1, 1, 3). A record without points has no place.

@@ -10,19 +10,30 @@
 
 #include "standings/judge_record.h"
 #include "standings/output_layout.h"
+#include "standings/player_standings.h"
 
 namespace zelvan {
 
-// One row of the output: a record, and its place when the layout is ranked.
+// One row of the output: a record, and its place when the layout is ranked; by player, the
+// player's row, whose best run is the record.
 struct TableRow {
     const JudgeRecord* record = nullptr;
     std::optional<std::size_t> place;
+    const PlayerStanding* player = nullptr;
 };
 
-// A field of a row: missing, a text, or a whole number.
-using FieldValue = std::variant<std::monostate, std::string_view, std::uint64_t>;
+// A player's row as a table row.
+TableRow PlayerRow(const PlayerStanding& standing);
 
-// One column of the tabular formats (csv, tsv, json, markdown).
+// A field of a row: missing, a text (kept by the row, or made for the field), or a whole
+// number.
+using FieldValue = std::variant<std::monostate, std::string_view, std::string, std::uint64_t>;
+
+// The field's text, when it is one.
+std::optional<std::string_view> TextOf(const FieldValue& value);
+
+// One column of the tabular formats (csv, tsv, json, markdown), and what the text format and
+// the page show beside the window's texts.
 struct TableColumn {
     std::string_view name;
     FieldValue (*value)(const TableRow& row) = nullptr;
@@ -30,8 +41,8 @@ struct TableColumn {
     bool number = false;
 };
 
-// The columns of a layout's table in their order: "place" first when ranked, then the
-// record's.
+// The columns of a layout's table in their order: "place" first when ranked, "player" and
+// "runs" by player, then the record's, "sha256" when asked for, "same_as" by player.
 class TableColumns {
   public:
     explicit TableColumns(const OutputLayout& layout);
@@ -40,7 +51,7 @@ class TableColumns {
     const TableColumn* end() const { return columns_.data() + count_; }
 
   private:
-    static constexpr std::size_t kMostColumns = 8;
+    static constexpr std::size_t kMostColumns = 12;
     std::array<TableColumn, kMostColumns> columns_{};
     std::size_t count_ = 0;
 };

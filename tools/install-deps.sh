@@ -14,10 +14,13 @@
 set -euo pipefail
 
 window=(qt6-base-dev)
-judge=(libcli11-dev nlohmann-json3-dev)
-# The inbox's web server, database, SHA-256 and export archive, found through pkg-config.
-inbox=(libmicrohttpd-dev libsqlite3-dev libssl-dev libarchive-dev pkg-config)
-packages=(g++ cmake ninja-build)
+# The judge's command line, its json, and SHA-256 from libcrypto (found through pkg-config).
+judge=(libcli11-dev nlohmann-json3-dev libssl-dev pkg-config)
+# The inbox's web server, database and export archive, found through pkg-config.
+inbox=(libmicrohttpd-dev libsqlite3-dev libarchive-dev pkg-config)
+# unicode-data: the escapes of names are made from Unicode's own list of the characters that
+# show nothing (Default_Ignorable_Code_Point), at build time, for every program.
+packages=(g++ cmake ninja-build unicode-data)
 [[ $# -gt 0 ]] || set -- --window --judge --inbox
 for task in "$@"; do
     case "$task" in
@@ -43,6 +46,9 @@ for task in "$@"; do
             # GoogleTest sources that they compile for themselves.
             packages+=(g++-mingw-w64-x86-64-posix wine wine64 qemu-user g++-aarch64-linux-gnu
                        g++-i686-linux-gnu googletest)
+            # libcrypto for the aarch64 and 32-bit x86 builds: Debian's packages of those
+            # architectures, installed beside the host's (multiarch).
+            packages+=(libssl-dev:arm64 libssl-dev:i386)
             # The Windows installer, made and then installed and removed under Wine.
             packages+=(nsis)
             # The Windows window's test starts the real program under Wine on a virtual display;
@@ -98,6 +104,16 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture ("libssl-dev:arm64") needs that architecture known to dpkg
+# before apt-get update lists its packages.
+for package in "${missing[@]}"; do
+    architecture=${package#*:}
+    [[ $architecture != "$package" ]] || continue
+    if ! dpkg --print-foreign-architectures | grep -qx "$architecture" &&
+       [[ $(dpkg --print-architecture) != "$architecture" ]]; then
+        "${run_as_root[@]}" dpkg --add-architecture "$architecture"
+    fi
+done
 # Builds started side by side may install at the same time: the second waits for dpkg's lock
 # rather than failing on it.
 apt_options=(-o DPkg::Lock::Timeout=1800)

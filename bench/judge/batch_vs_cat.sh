@@ -8,6 +8,8 @@
 # Build the command in Release first, e.g.
 #   cmake --preset release && cmake --build --preset release --target zelvan-judge
 set -euo pipefail
+# time_ns, median, peak_kib
+source "$(dirname "$0")/../support/measure.sh"
 
 judge=${1:-build/release/judge/zelvan-judge}
 count=${2:-10000}
@@ -18,19 +20,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="$work/runs"
 
-python3 "$(dirname "$0")/make_recordings.py" "$folder" "$count"
+# Typical recordings of about 20 KB, which all three readers read.
+python3 "$(dirname "$0")/../support/recordings.py" "$folder" "$count"
 
 bytes=$(du -sb "$folder" | cut -f1)
 echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"
 
-time_ns() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo $((end - start))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 cat_all() { find "$folder" -type f -exec cat {} + ; }
 # One word per variant: the options it passes.

@@ -6,9 +6,11 @@
 #   bash bench/judge/rank_memory.sh [path/to/zelvan-judge]
 #
 # Every recording is a file of its own (the judge judges a file reached twice only once), made
-# by make_recordings.py: 2.6 GB in a temporary folder, removed at the end. Build in Release
-# first.
+# by bench/support/recordings.py: 2.6 GB in a temporary folder, removed at the end. Build in
+# Release first.
 set -euo pipefail
+# peak_kib
+source "$(dirname "$0")/../support/measure.sh"
 
 judge=${1:-build/release/judge/zelvan-judge}
 [[ -x "$judge" ]] || { echo "rank_memory: no zelvan-judge at $judge" >&2; exit 2; }
@@ -16,14 +18,8 @@ judge=${1:-build/release/judge/zelvan-judge}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-make_recordings() { python3 "$(dirname "$0")/make_recordings.py" "$@"; }
+make_recordings() { python3 "$(dirname "$0")/../support/recordings.py" "$@"; }
 
-# Peak resident memory in KiB of one command, as GNU time reports it. Its own small image is
-# where the child's peak starts, so `true` measured the same way is the floor under every figure.
-peak_kib() {
-    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null
-    cat "$work/peak"
-}
 # On two cores, as on CI machines and most laptops, so that the figures do not depend on how
 # many workers this machine's cores give, each with a buffer the size of one recording.
 ranked_peak_kib() { peak_kib taskset -c 0,1 "$judge" --rank --format csv "$1"; }

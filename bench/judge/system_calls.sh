@@ -18,7 +18,7 @@ command -v strace >/dev/null || { echo "system_calls: strace is needed (apt-get 
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$(dirname "$0")/make_recordings.py" "$work/runs" "$count"
+python3 "$(dirname "$0")/../support/recordings.py" "$work/runs" "$count"
 mkdir "$work/empty"
 
 # per_call COMMAND...: each call's count per recording, beyond what the same command makes on

@@ -17,6 +17,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 include("${CMAKE_CURRENT_LIST_DIR}/host-header-packages.cmake")
 
+# Libraries that the cross packages do not hold (libcrypto) come from Debian's multiarch
+# packages of the target (libssl-dev:i386), statically linked as everything here is (see
+# ZelvanLibcrypto.cmake).
+set(ZELVAN_MULTIARCH i386-linux-gnu)
+set(ZELVAN_MULTIARCH_STATIC ON)
+
 # A kernel with 32-bit support runs the programs itself. Some kernels have it switched off
 # (ia32_emulation=0); there qemu-i386 runs them. The target's own loader, a 32-bit program
 # that runs without arguments, tells which kind of kernel this is.

@@ -9,8 +9,8 @@
 #include <memory>
 #include <span>
 
-#include "inbox/submission/content_hash.h"
 #include "inbox/submission/utc_time.h"
+#include "platform/sha256.h"
 
 namespace zelvan::inbox {
 namespace {

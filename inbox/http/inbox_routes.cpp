@@ -6,10 +6,10 @@
 #include "inbox/http/answers.h"
 #include "inbox/pages/html_text.h"
 #include "inbox/pages/inbox_pages.h"
-#include "inbox/submission/content_hash.h"
 #include "inbox/submission/player_name.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/utc_time.h"
+#include "platform/sha256.h"
 
 namespace zelvan::inbox {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <span>
 
-#include "inbox/submission/content_hash.h"
-#include "inbox/submission/hex_text.h"
 #include "inbox/submission/random_hex.h"
+#include "platform/hex_text.h"
+#include "platform/sha256.h"
 
 namespace zelvan::inbox {
 namespace {

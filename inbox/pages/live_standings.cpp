@@ -5,8 +5,7 @@
 
 #include "inbox/export/export_archive.h"
 #include "inbox/pages/html_text.h"
-#include "inbox/submission/content_hash.h"
-#include "standings/ranking.h"
+#include "platform/sha256.h"
 #include "standings/record_format.h"
 
 namespace zelvan::inbox {
@@ -35,22 +34,13 @@ std::string_view StyleText(std::string_view page) {
     return page.substr(start, page.find("</style>", start) - start);
 }
 
-// A table wider than the window scrolls inside its frame, which a keyboard reaches only when
-// the frame takes the focus.
-void LetKeyboardScrollTables(std::string& page) {
-    constexpr std::string_view kFrame = "<div class=\"standings\">";
-    constexpr std::string_view kFocusable = "<div class=\"standings\" tabindex=\"0\">";
-    for (std::size_t at = page.find(kFrame); at != std::string::npos;
-         at = page.find(kFrame, at + kFocusable.size())) {
-        page.replace(at, kFrame.size(), kFocusable);
-    }
-}
-
 // The runs set apart, as a table of the page's own style after the ranking.
+// Its frame, as the standings' own, takes the focus so that a keyboard scrolls a wide table.
 std::string DisqualifiedTable(const auto& disqualified) {
     std::string table =
-        "<h2 id=\"disqualified\">Disqualified</h2>\n<div class=\"standings\">\n"
-        "<table aria-labelledby=\"disqualified\">\n<thead>\n<tr><th scope=\"col\">Recording</th>"
+        "<h2 id=\"disqualified\">Disqualified</h2>\n<div class=\"standings\" tabindex=\"0\" "
+        "role=\"region\" aria-labelledby=\"disqualified\">\n"
+        "<table>\n<thead>\n<tr><th scope=\"col\">Recording</th>"
         "<th scope=\"col\">Reason</th></tr>\n</thead>\n<tbody>\n";
     for (const auto& run : disqualified) {
         table += "<tr class=\"unscored\"><th scope=\"row\">" + Html(run.path) +
@@ -67,13 +57,13 @@ LiveStandings::LiveStandings(InboxStore& store) : store_(store) {
 }
 
 void LiveStandings::loadLocked() {
-    best_.clear();
+    players_ = std::make_unique<PlayerStandings>();
     disqualified_.clear();
     sequence_ = 0;
     ranked_ = false;
-    for (StoredSubmission& submission : store_.allSubmissions()) {
+    for (const StoredSubmission& submission : store_.allSubmissions()) {
         if (!submission.disqualified) {
-            addLocked(std::move(submission.judgement), submission.player);
+            addLocked(submission);
         } else {
             disqualified_.push_back(
                 {ExportedRecordingPath(submission), submission.disqualified->reason});
@@ -88,19 +78,16 @@ void LiveStandings::reload() {
 
 void LiveStandings::add(const StoredSubmission& submission) {
     const std::lock_guard lock(mutex_);
-    addLocked(submission.judgement, submission.player);
+    addLocked(submission);
 }
 
-// A player's best run is the one that comes first in standings order; the order in which the
-// runs were stored is its last key, as the order judged is the batch's.
-void LiveStandings::addLocked(JudgeRecord record, const std::string& player) {
+// The order in which the runs were stored is the last key of the standings, as the order
+// judged is the batch's.
+void LiveStandings::addLocked(const StoredSubmission& submission) {
+    JudgeRecord record = submission.judgement;
     record.sequence = sequence_++;
-    const auto [place, added] = best_.try_emplace(player, record);
-    if (!added && ComesBeforeInStandings(record, place->second)) {
-        place->second = std::move(record);
-    } else if (!added) {
-        return;
-    }
+    record.sha256 = DigestFromHex(submission.sha256);
+    players_->add(submission.player, std::move(record));
     ranked_ = false;
 }
 
@@ -108,37 +95,26 @@ void LiveStandings::rankLocked() {
     if (ranked_) {
         return;
     }
-    std::vector<JudgeRecord> records;
-    records.reserve(best_.size());
-    for (const auto& [player, record] : best_) {
-        records.push_back(record);
-    }
-    const std::vector<std::optional<std::size_t>> places = RankRecords(records);
+    const std::vector<PlayerStanding> rows = players_->ranked();
     places_.clear();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        // The path is recordings/player/sha256.rec, and a name holds no "/".
-        std::string_view path = records[i].path;
-        path.remove_prefix(path.find('/') + 1);
-        places_[std::string(path.substr(0, path.find('/')))] = places[i];
+    for (const PlayerStanding& row : rows) {
+        places_[std::string(row.player)] = row.place;
     }
     for (const OutputFormat format : kPublishedFormats) {
-        OutputLayout layout;
-        layout.format = format;
-        layout.ranked = true;
-        layout.title = store_.title();
+        OutputLayout layout{
+            .format = format, .ranked = true, .title = store_.title(), .byPlayer = true};
+        if (format == OutputFormat::html && !disqualified_.empty()) {
+            layout.htmlAfterTable = DisqualifiedTable(disqualified_);
+        }
         std::string body;
         AppendHeader(layout, body);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            AppendRecord(layout, records[i], places[i], i == 0, body);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            AppendRow(layout, PlayerRow(rows[i]), i == 0, body);
         }
         AppendFooter(layout, body);
         std::string styleHash;
         if (format == OutputFormat::html) {
-            if (!disqualified_.empty()) {
-                body.insert(body.rfind("</body>"), DisqualifiedTable(disqualified_));
-            }
-            LetKeyboardScrollTables(body);
-            styleHash = Sha256Base64(BytesOf(StyleText(body)));
+            styleHash = DigestBase64(Sha256Of(BytesOf(StyleText(body))));
         }
         std::string etag = EtagOf(body);
         published_[format] = {std::move(body), std::move(etag), std::move(styleHash)};

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "inbox/store/inbox_store.h"
 #include "standings/output_layout.h"
+#include "standings/player_standings.h"
 
 namespace zelvan::inbox {
 
@@ -22,11 +24,12 @@ struct PublishedStandings {
     std::string styleSha256Base64;
 };
 
-// The standings by player, kept in memory as each player's best run: loaded from the store
-// once, then told of every new submission, so that an upload costs a comparison, not a new
-// ranking of every run. Disqualified submissions are not ranked: the page lists them apart,
-// with their reasons, and the other formats leave them out, as the judge would. The ranking
-// and its formats are made again only when asked for after a change.
+// The standings by player, the judge's own (PlayerStandings, in the judge's formats, by the
+// paths the export gives the runs): loaded from the store once, then told of every new
+// submission, so that an upload costs a comparison, not a new ranking of every run.
+// Disqualified submissions are not ranked: the page lists them apart, with their reasons, and
+// the other formats leave them out, as the judge does with the export's recordings alone. The
+// ranking and its formats are made again only when asked for after a change.
 class LiveStandings {
   public:
     explicit LiveStandings(InboxStore& store);
@@ -45,13 +48,13 @@ class LiveStandings {
 
   private:
     void loadLocked();
-    void addLocked(JudgeRecord record, const std::string& player);
+    void addLocked(const StoredSubmission& submission);
     void rankLocked();
 
     InboxStore& store_;
     std::mutex mutex_;
     std::size_t sequence_ = 0;
-    std::map<std::string, JudgeRecord> best_;
+    std::unique_ptr<PlayerStandings> players_;
     // Shown on the page apart from the ranking, in the order stored: the run's place in the
     // export and the organiser's reason.
     struct SetApart {
@@ -59,7 +62,7 @@ class LiveStandings {
         std::string reason;
     };
     std::vector<SetApart> disqualified_;
-    // Made from best_ when asked for after a change.
+    // Made from players_ when asked for after a change.
     bool ranked_ = false;
     std::map<std::string, std::optional<std::size_t>> places_;
     std::map<OutputFormat, PublishedStandings> published_;

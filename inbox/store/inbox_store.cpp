@@ -4,9 +4,9 @@
 #include <set>
 
 #include "inbox/store/schema.h"
-#include "inbox/submission/content_hash.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/utc_time.h"
+#include "platform/sha256.h"
 
 namespace zelvan::inbox {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "inbox/store/database.h"
-#include "inbox/submission/hex_text.h"
 #include "inbox/submission/receipt_id.h"
+#include "platform/hex_text.h"
 
 namespace zelvan::inbox {
 namespace {

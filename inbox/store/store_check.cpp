@@ -7,7 +7,7 @@
 #include "inbox/store/recording_files.h"
 #include "inbox/store/schema.h"
 #include "inbox/store/submission_rows.h"
-#include "inbox/submission/content_hash.h"
+#include "platform/sha256.h"
 
 namespace zelvan::inbox {
 namespace {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "inbox/submission/hex_text.h"
+#include "platform/hex_text.h"
 
 namespace zelvan::inbox {
 

@@ -1,7 +1,7 @@
 #include "inbox/submission/receipt_id.h"
 
-#include "inbox/submission/hex_text.h"
 #include "inbox/submission/random_hex.h"
+#include "platform/hex_text.h"
 
 namespace zelvan::inbox {
 namespace {

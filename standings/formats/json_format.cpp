@@ -16,7 +16,7 @@ void JsonFormat::appendRow(const OutputLayout& layout, const TableRow& row, bool
     for (const TableColumn& column : TableColumns(layout)) {
         const FieldValue value = column.value(row);
         nlohmann::ordered_json& field = object[std::string(column.name)];
-        if (const auto* text = std::get_if<std::string_view>(&value)) {
+        if (const std::optional<std::string_view> text = TextOf(value)) {
             field = *text;
         } else if (const auto* number = std::get_if<std::uint64_t>(&value)) {
             field = *number;

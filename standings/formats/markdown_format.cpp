@@ -24,7 +24,8 @@ bool EndsInWww(std::string_view text) {
 }
 
 void AppendMarkdownText(std::string& out, std::string_view text) {
-    const std::string shown = Visible(text);
+    // An "@" makes a link of the name around it whatever escapes it: as an escape, none.
+    const std::string shown = Visible(text, Escaping::visible, "@");
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const char c = shown[i];
         const bool link = (c == ':' && shown.compare(i + 1, 2, "//") == 0) ||

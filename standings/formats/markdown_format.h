@@ -12,12 +12,14 @@ namespace zelvan {
 // recording; LF line ends. Every row starts and ends with a pipe, so that no field stands at
 // the start of a line, where Markdown reads headings, lists and quotes.
 //
-// A text field is escaped as visible_text.h says, then every character that Markdown would take
-// for markup inside a line gets a backslash: \ | ` * _ ~ [ ] < > & $ (code, emphasis,
+// A text field is escaped as visible_text.h says, with "@" written as the escape \x40 too:
+// renderers make a link of an e-mail address, "mailto:" or "xmpp:" name around an "@" whatever
+// escapes it (a backslash or a reference does not). Then every character that Markdown would
+// take for markup inside a line gets a backslash: \ | ` * _ ~ [ ] < > & $ (code, emphasis,
 // strike-through, links and images, HTML and entities, the maths that some forums render), and
-// the ":" of "://" and the "." of "www." (which would make a link of a name). The rendered cell
-// then reads exactly as the escaped text; a missing value is an empty cell. Renderers that link
-// e-mail addresses still link one in a name: escapes do not stop that, and its text stays.
+// the ":" of "://" and the "." of "www." (the other starts of a link). The rendered cell then
+// reads exactly as the escaped text, and no name becomes a link; a missing value is an empty
+// cell.
 struct MarkdownFormat {
     void appendHeader(const OutputLayout& layout, std::string& out) const;
     void appendRow(const OutputLayout& layout, const TableRow& row, bool first,

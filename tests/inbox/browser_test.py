@@ -24,6 +24,8 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from browser import axe_source, axe_violations, chromium, no_browser  # noqa: E402
 from inbox_client import Inbox, request, upload  # noqa: E402
 
 EXE, EXAMPLES, FETCH_AXE = sys.argv[1:4]
@@ -40,29 +42,6 @@ FAILING_IMPACTS = {"serious", "critical"}
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-def browser(profile):
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-    except ImportError:
-        return None, "no python3-selenium here: bash tools/install-deps.sh --test"
-    driver_path = shutil.which("chromedriver")
-    chromium = shutil.which("chromium")
-    if not driver_path or not chromium:
-        return None, "no chromium or chromium-driver here: bash tools/install-deps.sh --test"
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    # As root on a machine whose only network is the loopback: no sandbox, and nothing that
-    # reaches out by itself.
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                 "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                 "--disable-dev-shm-usage", f"--user-data-dir={profile}",
-                 f"--window-size={DESKTOP[0]},{DESKTOP[1]}"):
-        options.add_argument(flag)
-    return webdriver.Chrome(service=Service(driver_path), options=options), None
 
 
 class ForeignSite:
@@ -128,13 +107,7 @@ class Checks:
                 "return document.documentElement.scrollWidth - window.innerWidth")
             if overflow > 0 and (width, height) == PHONE:
                 self.problems.append(f"{name}: {overflow} px of sideways scrolling on a phone")
-            driver.execute_script(self.axe)
-            result = driver.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                "axe.run(document).then(r => done(r.violations.map("
-                "v => [v.impact, v.id, v.nodes.length, v.help])),"
-                " e => done([['critical', 'axe-failed', 0, String(e)]]));")
-            for impact, rule, count, text in result:
+            for impact, rule, count, text in axe_violations(driver, self.axe):
                 line = f"{name} at {width} px: axe-core {impact}: {rule} ({count}): {text}"
                 if impact in FAILING_IMPACTS:
                     self.problems.append(line)
@@ -175,17 +148,10 @@ def shot(driver, name, size):
 
 
 def run(work):
-    axe_path = subprocess.run(["bash", FETCH_AXE], capture_output=True, text=True, timeout=300)
-    if axe_path.returncode != 0:
-        raise AssertionError("axe-core could not be fetched: " + axe_path.stderr)
-    with open(axe_path.stdout.strip(), encoding="utf-8") as f:
-        axe_source = f.read()
-    driver, why = browser(os.path.join(work, "profile"))
+    axe = axe_source(FETCH_AXE)
+    driver, why = chromium(os.path.join(work, "profile"), DESKTOP)
     if driver is None:
-        if os.environ.get("ZELVAN_ALL_TOOLS"):
-            raise AssertionError(why)
-        print("skipped: " + why)
-        return 77
+        return no_browser(why)
     from selenium.webdriver.common.by import By
     with Inbox(EXE, os.path.join(work, "data"), "--title", "Example cup, 1 May") as inbox:
         foreign = ForeignSite(inbox.port)
@@ -194,7 +160,7 @@ def run(work):
             with open(os.path.join(CUP, name), "rb") as f:
                 status, _ = upload(inbox.port, name.split("/")[0], f.read())
             expect(status == 201, f"{name}: {status}")
-        checks = Checks(driver, axe_source, work)
+        checks = Checks(driver, axe, work)
         try:
             driver.set_page_load_timeout(30)
             driver.set_script_timeout(60)

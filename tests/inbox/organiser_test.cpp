@@ -20,9 +20,9 @@
 #include "inbox/store/database.h"
 #include "inbox/store/inbox_store.h"
 #include "inbox/store/organiser_store.h"
-#include "inbox/submission/content_hash.h"
 #include "inbox/submission/upload_judgement.h"
 #include "inbox/submission/utc_time.h"
+#include "platform/sha256.h"
 #include "tests/inbox/inbox_fixtures.h"
 #include "tests/support/temp_dir.h"
 

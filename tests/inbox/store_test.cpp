@@ -11,8 +11,8 @@
 #include "inbox/store/inbox_store.h"
 #include "inbox/store/schema.h"
 #include "inbox/store/store_check.h"
-#include "inbox/submission/content_hash.h"
 #include "inbox/submission/upload_judgement.h"
+#include "platform/sha256.h"
 #include "tests/inbox/inbox_fixtures.h"
 #include "tests/support/temp_dir.h"
 

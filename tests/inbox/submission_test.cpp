@@ -7,12 +7,12 @@
 #include <set>
 
 #include "analysis/recording_analysis.h"
-#include "inbox/submission/content_hash.h"
 #include "inbox/submission/player_name.h"
 #include "inbox/submission/receipt_id.h"
 #include "inbox/submission/upload_judgement.h"
 #include "inbox/submission/utc_time.h"
 #include "platform/code_page.h"
+#include "platform/sha256.h"
 #include "tests/inbox/inbox_fixtures.h"
 
 namespace zelvan::inbox {

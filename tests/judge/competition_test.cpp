@@ -165,5 +165,114 @@ TEST_F(CompetitionTest, SummaryCountsEveryVerdict) {
     }
 }
 
+// place, player, runs, then the best run's columns, and the same recordings: alice's run1 and
+// bob's run1 are the same bytes, both kept; a player without a scoring run comes last.
+TEST_F(CompetitionTest, ByPlayerRanksEachPlayersBestRun) {
+    const ProcessResult result = RunJudgeProcess(
+        {"--rank", "--by-player", "--format", "csv", "--summary", "cup"}, temp_.utf8Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string alice1 = Native("cup/alice/run1.rec");
+    const std::string bob1 = Native("cup/bob/run1.rec");
+    const std::vector<Row> expected{
+        {"place", "player", "runs", "path", "level", "result", "hundredths", "apples", "points",
+         "verdict", "same_as"},
+        {"1", "alice", "2", Native("cup/alice/run2.rec"), "QWQUU001.LEV", "0:12,34", "1234", "",
+         "102", "scored", alice1 + " = " + bob1},
+        {"2", "bob", "2", bob1, "QWQUU001.LEV", "0:15,49", "1549", "", "102", "scored",
+         bob1 + " = " + alice1},
+        {"3", "dave", "1", Native("cup/dave/empty.rec"), "QWQUU001.LEV", "", "", "", "102",
+         "scored", ""},
+        {"4", "carol", "2", Native("cup/carol/run2.rec"), "QWQUU001.LEV", "0:15,49", "1549", "",
+         "100", "scored", ""},
+    };
+    const std::optional<std::vector<CsvRow>> rows = ReadCsv(result.out);
+    ASSERT_TRUE(rows.has_value()) << result.out;
+    EXPECT_THAT(*rows, ::testing::ElementsAreArray(expected));
+    // The pair is told once, when its second run is met; it changes no exit status.
+    EXPECT_EQ(result.err, "zelvan-judge: " + bob1 + ": the same recording as " + alice1 +
+                              " (sent by alice); both are ranked, as the organiser decides\n"
+                              "zelvan-judge: 7 recordings of 4 players judged: 5 scored, "
+                              "0 refused, 1 wrong level, 1 time outside window\n");
+}
+
+// Players by a pattern over names in one folder, and by a pattern over paths named by
+// themselves; a recording whose player cannot be told is ranked under its own path, and said.
+TEST_F(CompetitionTest, ByPlayerFromAPattern) {
+    const std::string fast =
+        RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1234), 0}});
+    const std::string slow =
+        RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1549), 0}});
+    temp_.write("flat/alice_1.rec", slow);
+    temp_.write("flat/alice_2.rec",
+                RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(686), 0}}));
+    temp_.write("flat/bob_1.rec",
+                RecordingBytes("qwquu001.lev", {{testing::TimeForHundredths(1549), 0}}));
+    temp_.write("flat/loose.rec", fast);
+    temp_.write("list.txt", Native("cup/carol/run2.rec") + "\n");
+#ifdef _WIN32
+    const char* pattern = "^(?:cup\\\\)?([^_\\\\]+)[_\\\\]";
+#else
+    const char* pattern = "^(?:cup/)?([^_/]+)[_/]";
+#endif
+    const ProcessResult result =
+        RunJudgeProcess({"--rank", "--by-player", "--player-from", pattern, "--format", "tsv",
+                         "flat", "--files-from", "list.txt"},
+                        temp_.utf8Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "place\tplayer\truns\tpath\tlevel\tresult\thundredths\tapples\tpoints\tverdict\t"
+              "same_as\n" +
+                  NativeEscaped("1\tflat/loose.rec\t1\tflat/loose.rec\tQWQUU001.LEV\t0:12,34\t1234"
+                                "\t\t102\tscored\t\n"
+                                "2\talice\t2\tflat/alice_1.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t102"
+                                "\tscored\t\n"
+                                "3\tcarol\t1\tcup/carol/run2.rec\tQWQUU001.LEV\t0:15,49\t1549\t\t"
+                                "100\tscored\t\n"
+                                "\tbob\t1\tflat/bob_1.rec\tqwquu001.lev\t0:15,49\t1549\t\t\twrong "
+                                "level\t\n"));
+    EXPECT_EQ(result.err, "zelvan-judge: " + Native("flat/loose.rec") +
+                              ": --player-from finds no player in its path; ranked under its own "
+                              "path\n");
+}
+
+// Without a pattern, a recording named by itself lies in no player's folder.
+TEST_F(CompetitionTest, ByPlayerOfARecordingNamedByItself) {
+    const ProcessResult result =
+        RunJudgeProcess({"--rank", "--by-player", "--format", "tsv", Native("cup/alice/run1.rec")},
+                        temp_.utf8Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "place\tplayer\truns\tpath\tlevel\tresult\thundredths\tapples\tpoints\tverdict\t"
+              "same_as\n" +
+                  NativeEscaped("1\tcup/alice/run1.rec\t1\tcup/alice/run1.rec\tQWQUU001.LEV\t"
+                                "0:15,49\t1549\t\t102\tscored\t\n"));
+    EXPECT_THAT(result.err, ::testing::HasSubstr("no player: named by itself"));
+    EXPECT_THAT(result.err, ::testing::HasSubstr("--player-from"));
+}
+
+// The example cup that ships with the command, as an organiser runs it: alice first, carol
+// second, bob without a place, and alice's run1 marked as the very recording of carol's run2.
+TEST(ExampleCup, ByPlayerGivesEachPlayerOneRowAndMarksTheCopy) {
+    const ProcessResult result = RunJudgeProcess(
+        {"--rank", "--by-player", "--format", "tsv", "--sha256", "cup"}, ZELVAN_JUDGE_EXAMPLES);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string alice1 = NativeEscaped("cup/alice/run1.rec");
+    const std::string carol2 = NativeEscaped("cup/carol/run2.rec");
+    // The digests as sha256sum gives them.
+    const std::string copy = "a68f91032e1fc4e8f4cf87ea5cdb349662a6e32a9f6cad680cca79cea1f99ecf";
+    EXPECT_EQ(result.out,
+              "place\tplayer\truns\tpath\tlevel\tresult\thundredths\tapples\tpoints\tverdict\t"
+              "sha256\tsame_as\n"
+              "1\talice\t2\t" +
+                  NativeEscaped("cup/alice/run2.rec") +
+                  "\tQWQUU001.LEV\t0:12,34\t1234\t\t100\tscored\t"
+                  "80e5ebea4d539889608a849aa886fbc76d3352bc0f73bb3cd9e0e1bb17f4099f\t" +
+                  alice1 + " = " + carol2 + "\n" + "2\tcarol\t2\t" + carol2 +
+                  "\tQWQUU001.LEV\t0:15,49\t1549\t\t88\tscored\t" + copy + "\t" + carol2 + " = " +
+                  alice1 + "\n" + "\tbob\t2\t" + NativeEscaped("cup/bob/run2.rec") +
+                  "\tQWQUU001.LEV\t3 apples\t\t3\t\ttime outside window\t"
+                  "a266a3134da91a6a340df56bd44d248036a62b7341b58913219650c86ff010bb\t\n");
+}
+
 }  // namespace
 }  // namespace zelvan::judge_test

@@ -199,6 +199,17 @@ TEST_F(JudgeProcessTest, HelpVersionAndUsageErrors) {
         {{"--bogus", "runs"}, 2, nullptr, "--bogus"},
         {{"-0", "runs"}, 2, nullptr, "separates the paths of a --files-from list"},
         {{"--files-from"}, 2, nullptr, "--files-from"},
+        {{"--by-player", "runs"}, 2, nullptr, "--by-player ranks players: use it with --rank"},
+        {{"--rank", "--player-from", "^(x)", "runs"},
+         2,
+         nullptr,
+         "--player-from tells the players of --by-player"},
+        {{"--rank", "--by-player", "--player-from", "[a-z]+_", "runs"}, 2, nullptr, "has no group"},
+        {{"--rank", "--by-player", "--player-from", "([a-z", "runs"},
+         2,
+         nullptr,
+         "is not a regular expression"},
+        {{"--rank", "--by-player", "--player-from"}, 2, nullptr, "--player-from"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -112,7 +112,8 @@ TEST(ExampleCup, MarkdownIsTheCsvTable) {
     const std::size_t recordings = RecordingsIn(testing::Utf8Path(ZELVAN_JUDGE_EXAMPLES) / "cup");
     ASSERT_GT(recordings, 0u);
     for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"cup"}, std::vector<std::string>{"--rank", "cup"}}) {
+         {std::vector<std::string>{"cup"}, std::vector<std::string>{"--rank", "cup"},
+          std::vector<std::string>{"--rank", "--by-player", "--sha256", "cup"}}) {
         SCOPED_TRACE(::testing::PrintToString(options));
         std::vector<std::string> csvOptions = options;
         csvOptions.insert(csvOptions.end(), {"--format", "csv"});
@@ -128,7 +129,9 @@ TEST(ExampleCup, MarkdownIsTheCsvTable) {
         const std::optional<std::vector<MarkdownRow>> markdownRows =
             ReadMarkdownTable(markdown.out);
         ASSERT_TRUE(markdownRows.has_value()) << markdown.out;
-        EXPECT_EQ(markdownRows->size(), recordings + 1) << markdown.out;
+        if (options.size() < 3) {
+            EXPECT_EQ(markdownRows->size(), recordings + 1) << markdown.out;
+        }
         EXPECT_EQ(*markdownRows, *csvRows);
         if (HaveRenderer()) {
             EXPECT_EQ(Render(markdown.out), csvRows);
@@ -159,6 +162,17 @@ TEST(MarkdownRender, NamesRenderAsTheirTextAlone) {
         "www.x.example Www.y (www.z.example *www.w.example",
         "\xC3\xA9t\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
         "a  b",
+        // Every start of an autolink: an e-mail address, mailto: and xmpp: names, www. in
+        // either case, the schemes.
+        "alice@example.com.rec",
+        "mailto:bob@example.org.rec",
+        "xmpp:carol@example.net.rec",
+        "cup/dave@example.com/run1.rec",
+        "WWW.x.example www.y.example",
+        "https://x.example ftp://y.example HTTP://z.example",
+        // What reads as an escape, and what shows nothing.
+        "lit\\x0A.rec \\x40",
+        "alice\xC2\xAD.rec alice\xF3\xA0\x81\x81.rec",
     };
     std::string markdown;
     const OutputLayout layout{OutputFormat::markdown, false};
@@ -173,7 +187,7 @@ TEST(MarkdownRender, NamesRenderAsTheirTextAlone) {
     ASSERT_EQ(rows->size(), std::size(names) + 1);
     for (std::size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(rows->at(i + 1).at(0), Visible(names[i]));
+        EXPECT_EQ(rows->at(i + 1).at(0), Visible(names[i], Escaping::visible, "@"));
         EXPECT_EQ(rows->at(i + 1).size(), 7u);
     }
 }

@@ -1,11 +1,13 @@
 // The standings: a strict total order, and places that ties share.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "standings/ranking.h"
@@ -90,6 +92,51 @@ TEST(Standings, RanksByPointsThenTimeThenPathAndTiesSharePlaces) {
         EXPECT_EQ(records[i].sequence, expected[i].sequence);
         EXPECT_EQ(places[i], expected[i].place);
     }
+}
+
+// A player's best run: any score before none, then the verdict nearest to scoring, then the
+// standings order; strict and total, since it orders the players too.
+TEST(BestRun, ScoresFirstThenTheNearestVerdictThenStandings) {
+    std::vector<JudgeRecord> records = Mixed();
+    const auto withVerdict = [](JudgeRecord record, Verdict verdict) {
+        record.verdict = verdict;
+        return record;
+    };
+    records.push_back(
+        withVerdict(Record("r.rec", std::nullopt, std::nullopt, 10), Verdict::refused));
+    records.push_back(
+        withVerdict(Record("t.rec", std::nullopt, 2500, 11), Verdict::timeOutsideWindow));
+    records.push_back(
+        withVerdict(Record("u.rec", std::nullopt, 900, 12), Verdict::timeOutsideWindow));
+    records.push_back(
+        withVerdict(Record("a.rec", std::nullopt, std::nullopt, 13), Verdict::refused));
+    for (const JudgeRecord& a : records) {
+        EXPECT_FALSE(IsBetterRun(a, a)) << a.path;
+        for (const JudgeRecord& b : records) {
+            if (&a != &b) {
+                EXPECT_NE(IsBetterRun(a, b), IsBetterRun(b, a)) << a.path << ", " << b.path;
+            }
+            for (const JudgeRecord& c : records) {
+                if (IsBetterRun(a, b) && IsBetterRun(b, c)) {
+                    EXPECT_TRUE(IsBetterRun(a, c)) << a.path << ", " << b.path << ", " << c.path;
+                }
+            }
+        }
+    }
+    std::sort(records.begin(), records.end(), IsBetterRun);
+    std::vector<std::string> order;
+    order.reserve(records.size());
+    for (const JudgeRecord& record : records) {
+        order.push_back(std::string(record.path) + "#" + std::to_string(record.sequence));
+    }
+    EXPECT_THAT(
+        order,
+        ::testing::ElementsAre(
+            // Scored, in standings order.
+            "e.rec#5", "c.rec#3", "a.rec#1", "a.rec#2", "b.rec#0", "d.rec#4", "f.rec#6",
+            // A time outside the window, by time; then the wrong level (the
+            // records above without points), then refusals.
+            "u.rec#12", "t.rec#11", "0.rec#9", "g.rec#7", "h.rec#8", "a.rec#13", "r.rec#10"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/visible_text.h"
+#include "standings/player_standings.h"
 #include "standings/record_format.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/markdown_table_reader.h"
@@ -223,8 +224,8 @@ TEST(RecordFormat, NoRecordsGivesTheFramingAlone) {
     }
     const std::string page = Write({OutputFormat::html, false}, {});
     EXPECT_THAT(page, ::testing::StartsWith("<!DOCTYPE html>\n"));
-    EXPECT_THAT(page,
-                ::testing::EndsWith("<tbody>\n</tbody>\n</table>\n</div>\n</body>\n</html>\n"));
+    EXPECT_THAT(page, ::testing::EndsWith(
+                          "<tbody>\n</tbody>\n</table>\n</div>\n</main>\n</body>\n</html>\n"));
 }
 
 // An accepted recording with the empty result has an empty result text; a refused path has
@@ -274,7 +275,7 @@ TEST(RecordFormat, ForgedNamesReachNoReaderRaw) {
         {OutputFormat::text, "\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "Level: X\\x0APoints: 15\n"},
         {OutputFormat::csv, "\r\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", ",X\\x0APoints: 15,"},
         {OutputFormat::tsv, "\t\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec", "\tX\\x0APoints: 15\t"},
-        {OutputFormat::html, "\n", "forged/<wbr>\\x1B[2J\\xC2\\x9B1m.rec",
+        {OutputFormat::html, "\n", "forged/\\x1B[2J\\xC2\\x9B1m.rec",
          "<td class=\"level\">X\\x0APoints: 15</td>"},
         {OutputFormat::markdown, "\n", "forged/\\\\x1B\\[2J\\\\xC2\\\\x9B1m.rec",
          "| X\\\\x0APoints: 15 |"},
@@ -407,20 +408,19 @@ TEST(TextFormat, WritesTheWindowLinesUnderEachPath) {
 }
 
 // A row per recording with the window's texts; the class names the verdict for the style, and
-// the texts themselves tell scoring runs from the rest without it. A path may break after each
-// separator.
+// the texts themselves tell scoring runs from the rest without it.
 TEST(HtmlFormat, RowsShowTheWindowTexts) {
     const std::vector<JudgeRecord> records{Scored(), WrongLevel(), Apples(), Refused()};
     const std::vector<std::string> cells{
-        R"(<th scope="row">cup/<wbr>alice/<wbr>run1.rec</th><td class="level">QWQUU001.LEV</td>)"
+        R"(<th scope="row">cup/alice/run1.rec</th><td class="level">QWQUU001.LEV</td>)"
         R"(<td class="number time">0:15,49</td><td class="points">102</td></tr>)",
-        R"(<th scope="row">cup/<wbr>carol/<wbr>run1.rec</th><td class="level">qwquu001.lev</td>)"
+        R"(<th scope="row">cup/carol/run1.rec</th><td class="level">qwquu001.lev</td>)"
         R"(<td class="number time">0:12,34</td>)"
         R"(<td class="points">ERROR: WRONG LEVEL! NO POINTS!</td></tr>)",
-        R"(<th scope="row">cup/<wbr>bob/<wbr>run2.rec</th><td class="level">QWQUU001.LEV</td>)"
+        R"(<th scope="row">cup/bob/run2.rec</th><td class="level">QWQUU001.LEV</td>)"
         R"(<td class="number time">1 apple</td><td class="points">)"
         R"(ERROR: Time has to be between 10 and 20 seconds! NO POINTS!</td></tr>)",
-        R"(<th scope="row">cup/<wbr>bob/<wbr>run3.Rec</th><td class="level"></td>)"
+        R"(<th scope="row">cup/bob/run3.Rec</th><td class="level"></td>)"
         R"(<td class="number time"></td><td class="points">refused</td></tr>)",
     };
     const std::string header = R"(<th scope="col">Recording</th><th scope="col">Level</th>)"
@@ -490,15 +490,187 @@ TEST(HtmlFormat, EscapesEveryTextThatCouldBeMarkup) {
             PageRows(Write({OutputFormat::html, false}, {record}));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_THAT(rows[1], HasSubstr(std::string("<td class=\"level\">") + c.written + "</td>"));
-        // The path the same, but for the breaks allowed after each separator.
+        // The path the same: nothing breaks it up, since a break element would put a blank
+        // into the name that a screen reader reads.
         std::string path = rows[1].substr(rows[1].find("<th scope=\"row\">") + 16);
         path = path.substr(0, path.find("</th>"));
-        for (std::size_t at = path.find("<wbr>"); at != std::string::npos;
-             at = path.find("<wbr>")) {
-            EXPECT_TRUE(path[at - 1] == '/' || path[at - 1] == '\\') << path;
-            path.erase(at, 5);
-        }
         EXPECT_EQ(path, c.written);
+    }
+}
+
+// The hex of a digest whose 32 bytes are all the one `byte`.
+std::string HexOfBytes(std::string_view byte) {
+    std::string hex;
+    for (int i = 0; i < 32; ++i) {
+        hex += byte;
+    }
+    return hex;
+}
+
+// Two players who sent the same bytes, one who scored twice and one who never did.
+void AddPlayers(PlayerStandings& standings) {
+    const auto add = [&](std::string_view player, JudgeRecord record, int bytes) {
+        record.path = std::string(player) + "/" + std::string(record.path);
+        if (bytes > 0) {
+            Sha256Digest digest{};
+            digest.fill(static_cast<std::byte>(bytes));
+            record.sha256 = digest;
+        }
+        standings.add(player, std::move(record));
+    };
+    add("alice", Scored(), 1);
+    JudgeRecord faster = Scored();
+    faster.path = "run2.rec";
+    faster.resultText = "     0:12,34";
+    faster.hundredths = 1234;
+    add("alice", faster, 2);
+    add("bob", WrongLevel(), 3);
+    add("bob", Refused(), 0);
+    add("carol", Scored(), 1);
+}
+
+std::string WritePlayers(const OutputLayout& layout, const std::vector<PlayerStanding>& rows) {
+    std::string out;
+    AppendHeader(layout, out);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        AppendRow(layout, PlayerRow(rows[i]), i == 0, out);
+    }
+    AppendFooter(layout, out);
+    return out;
+}
+
+// By player, every tabular format has the player's columns around the best run's, and the
+// fingerprint where asked for; a recording not read has none.
+TEST(RecordFormat, ByPlayerEveryFormatCarriesThePlayersColumns) {
+    PlayerStandings standings;
+    AddPlayers(standings);
+    const std::vector<PlayerStanding> rows = standings.ranked();
+    const std::vector<std::string> header{"place",  "player",  "runs",       "path",
+                                          "level",  "result",  "hundredths", "apples",
+                                          "points", "verdict", "sha256",     "same_as"};
+    const std::vector<std::vector<std::string>> values{
+        {"1", "alice", "2", "alice/run2.rec", "QWQUU001.LEV", "0:12,34", "1234", "", "102",
+         "scored", HexOfBytes("02"), "alice/cup/alice/run1.rec = carol/cup/alice/run1.rec"},
+        {"2", "carol", "1", "carol/cup/alice/run1.rec", "QWQUU001.LEV", "0:15,49", "1549", "",
+         "102", "scored", HexOfBytes("01"), "carol/cup/alice/run1.rec = alice/cup/alice/run1.rec"},
+        {"", "bob", "2", "bob/cup/carol/run1.rec", "qwquu001.lev", "0:12,34", "1234", "", "",
+         "wrong level", HexOfBytes("03"), ""},
+    };
+    for (const bool sha256 : {false, true}) {
+        SCOPED_TRACE(sha256 ? "with sha256" : "without");
+        std::vector<std::string> columns = header;
+        std::vector<std::vector<std::string>> expected = values;
+        if (!sha256) {
+            columns.erase(columns.begin() + 10);
+            for (auto& row : expected) {
+                row.erase(row.begin() + 10);
+            }
+        }
+        expected.insert(expected.begin(), columns);
+        const auto layout = [&](OutputFormat format) {
+            return OutputLayout{
+                .format = format, .ranked = true, .byPlayer = true, .sha256 = sha256};
+        };
+        const std::optional<std::vector<CsvRow>> csv =
+            ReadCsv(WritePlayers(layout(OutputFormat::csv), rows));
+        ASSERT_TRUE(csv.has_value());
+        EXPECT_THAT(*csv, ElementsAreArray(expected));
+        EXPECT_THAT(ReadTsv(WritePlayers(layout(OutputFormat::tsv), rows)),
+                    ElementsAreArray(expected));
+        const std::optional<std::vector<MarkdownRow>> markdown =
+            ReadMarkdownTable(WritePlayers(layout(OutputFormat::markdown), rows));
+        ASSERT_TRUE(markdown.has_value());
+        EXPECT_THAT(*markdown, ElementsAreArray(expected));
+        const auto lines = Split(WritePlayers(layout(OutputFormat::json), rows), '\n');
+        ASSERT_EQ(lines.size(), 4u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto object = nlohmann::ordered_json::parse(lines[i]);
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : object.items()) {
+                keys.push_back(key);
+                const std::string& field = expected[i + 1][keys.size() - 1];
+                if (value.is_number()) {
+                    EXPECT_EQ(std::to_string(value.get<std::uint64_t>()), field) << key;
+                } else if (value.is_null()) {
+                    EXPECT_EQ(field, "") << key;
+                } else {
+                    EXPECT_EQ(value.get<std::string>(), field) << key;
+                }
+            }
+            EXPECT_EQ(keys, columns);
+        }
+    }
+    // Without a ranking by player, the sha256 column follows the verdict alone.
+    JudgeRecord unread = Refused();
+    std::string out = Write({.format = OutputFormat::csv, .sha256 = true}, {unread});
+    EXPECT_EQ(out,
+              "\xEF\xBB\xBFpath,level,result,hundredths,apples,points,verdict,sha256\r\n"
+              "cup/bob/run3.Rec,,,,,,refused,\r\n");
+}
+
+TEST(TextFormat, ByPlayerNamesThePlayerAndTheSameRecordings) {
+    PlayerStandings standings;
+    AddPlayers(standings);
+    const OutputLayout layout{
+        .format = OutputFormat::text, .ranked = true, .byPlayer = true, .sha256 = true};
+    const std::string out = WritePlayers(layout, standings.ranked());
+    EXPECT_THAT(out, ::testing::StartsWith("#1 alice, 2 runs: alice/run2.rec\n"
+                                           "Level: QWQUU001.LEV\n"
+                                           "Time:      0:12,34\n"
+                                           "Points: 102\n"
+                                           "SHA-256: " +
+                                           HexOfBytes("02") +
+                                           "\n"
+                                           "Same recording: alice/cup/alice/run1.rec = "
+                                           "carol/cup/alice/run1.rec\n"
+                                           "\n"
+                                           "#2 carol, 1 run: carol/cup/alice/run1.rec\n"));
+    EXPECT_THAT(out, ::testing::EndsWith("\n#- bob, 2 runs: bob/cup/carol/run1.rec\n"
+                                         "Level: qwquu001.lev\n"
+                                         "Time:      0:12,34\n"
+                                         "Points: ERROR: WRONG LEVEL! NO POINTS!\n"
+                                         "SHA-256: " +
+                                         HexOfBytes("03") + "\n"));
+}
+
+TEST(HtmlFormat, ByPlayerRowsAreNamedByThePlayer) {
+    PlayerStandings standings;
+    AddPlayers(standings);
+    const std::vector<std::string> rows = PageRows(WritePlayers(
+        {.format = OutputFormat::html, .ranked = true, .byPlayer = true}, standings.ranked()));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(
+        rows[0],
+        R"(<tr><th scope="col" class="number">Place</th><th scope="col">Player</th>)"
+        R"(<th scope="col" class="number">Runs</th><th scope="col">Best run</th>)"
+        R"(<th scope="col">Level</th><th scope="col" class="number">Time</th>)"
+        R"(<th scope="col" class="points">Points</th><th scope="col">Same recording</th></tr>)");
+    EXPECT_EQ(rows[1],
+              R"(<tr class="scored"><td class="number place">1</td><th scope="row">alice</th>)"
+              R"(<td class="number runs">2</td><td class="path">alice/run2.rec</td>)"
+              R"(<td class="level">QWQUU001.LEV</td><td class="number time">0:12,34</td>)"
+              R"(<td class="points">102</td><td class="same-as">alice/cup/alice/run1.rec = )"
+              R"(carol/cup/alice/run1.rec</td></tr>)");
+    EXPECT_EQ(rows[3],
+              R"(<tr class="unscored"><td class="number place"></td><th scope="row">bob</th>)"
+              R"(<td class="number runs">2</td><td class="path">bob/cup/carol/run1.rec</td>)"
+              R"(<td class="level">qwquu001.lev</td><td class="number time">0:12,34</td>)"
+              R"(<td class="points">ERROR: WRONG LEVEL! NO POINTS!</td>)"
+              R"(<td class="same-as"></td></tr>)");
+}
+
+// A page whose title shows nothing is still titled, and what a program adds after the
+// standings stands inside the page's main part.
+TEST(HtmlFormat, AnEmptyTitleIsTheDefaultAndAdditionsStayInTheMainPart) {
+    for (const char* title : {"", " ", "\t\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(title));
+        OutputLayout layout{OutputFormat::html, true};
+        layout.title = title;
+        layout.htmlAfterTable = "<p>after</p>\n";
+        const std::string page = Write(layout, {Scored()}, 1);
+        EXPECT_THAT(page, HasSubstr("<title>Standings</title>"));
+        EXPECT_THAT(page, HasSubstr("<h1>Standings</h1>"));
+        EXPECT_THAT(page, ::testing::EndsWith("</div>\n<p>after</p>\n</main>\n</body>\n</html>\n"));
     }
 }
 

@@ -17,7 +17,7 @@ struct ByteRange {
 
 // A source over bytes the caller keeps alive, with holes that read as zeros whatever the bytes
 // hold there, so that the readers' hole paths run on small inputs.
-class HoledMemorySource final : public ByteSource {
+class HoledMemorySource final : public RewindableSource {
   public:
     // `holes` in increasing order, not overlapping.
     HoledMemorySource(std::span<const std::byte> bytes, std::vector<ByteRange> holes);
@@ -25,6 +25,10 @@ class HoledMemorySource final : public ByteSource {
     std::size_t read(std::span<std::byte> dst) override;
     std::uint64_t skip(std::uint64_t n) override;
     std::uint64_t zerosAhead() override;
+    void rewind() override {
+        bytes_.rewind();
+        position_ = 0;
+    }
 
   private:
     MemoryByteSource bytes_;

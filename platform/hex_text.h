@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvan::inbox {
+namespace zelvan {
 
 // Lower-case hex digits, two per byte.
 inline std::string HexText(std::span<const std::byte> bytes) {
@@ -21,12 +21,12 @@ inline std::string HexText(std::span<const std::byte> bytes) {
     return text;
 }
 
-// Whether `text` is lower-case hex digits only (and not empty): the form of every id and token
-// the inbox makes; anything else names none of them.
+// Whether `text` is lower-case hex digits only (and not empty), as HexText writes them: the form
+// of every id and token made of random bytes, so that anything else names none of them.
 inline bool IsLowerHex(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
     });
 }
 
-}  // namespace zelvan::inbox
+}  // namespace zelvan
