@@ -154,5 +154,14 @@ TEST(IsWellFormedUtf8, OnlyWhenEveryByteIsPartOfACharacter) {
     }
 }
 
+// The escaping of names copies runs of ASCII whole on the strength of this. The soft hyphen,
+// the first character of the list, shows that the list is there.
+TEST(IsDefaultIgnorable, NoAsciiCharacterIsOne) {
+    for (char32_t c = 0; c < 0x80; ++c) {
+        EXPECT_FALSE(unicode::IsDefaultIgnorable(c)) << static_cast<unsigned>(c);
+    }
+    EXPECT_TRUE(unicode::IsDefaultIgnorable(0xAD));
+}
+
 }  // namespace
 }  // namespace zelvan
