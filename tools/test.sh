@@ -50,8 +50,11 @@ make_144dpi_prefix() {
     return 1
 }
 
+# Under load Wine now and then fails to start a program at all: the test ends at once with no
+# output (twice in some two thousand runs here). Such a test gets a second try;
+# one that fails twice fails.
 test_windows() {
-    xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows
+    xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows --repeat until-pass:2
     local hidpi="$PWD/build/wineprefix-144dpi"
     if [[ ! -f "$hidpi/.zelvan-144dpi" ]]; then
         make_144dpi_prefix "$hidpi"
@@ -60,7 +63,7 @@ test_windows() {
     # beside the first run's rather than over them.
     ZELVAN_WINE_PREFIX="$hidpi" ZELVAN_EXPECTED_DPI=144 \
         xvfb-run -a -s '-screen 0 1024x768x24' ctest --preset windows -R '^WindowTest\.' \
-        --output-junit ctest-results-144dpi.xml
+        --repeat until-pass:2 --output-junit ctest-results-144dpi.xml
 }
 
 # clang-tidy over the dev build's own translation units: what is generated into build/ (moc,
