@@ -2,7 +2,8 @@
 # Times `zelvan-judge --rank --by-player --sha256` on 10,000 typical recordings of 20 KB, in
 # folders of players, against the plain batch of the same files (`zelvan-judge --format csv`),
 # in one run and from a warm cache, and prints the ratio (goal: 1.3 or less). The runs take
-# turns, so a machine that slows down slows both alike. Then the peak memory of --rank and of
+# turns, so a machine that slows down slows both alike. Then the same for one recording sent
+# by as many players, each of whom the standings mark. Then the peak memory of --rank and of
 # --rank --by-player --sha256 for 10,000 and 40,000 recordings: what each further recording
 # adds, which the standings by player keep near what --rank needs, plus the fingerprint.
 #
@@ -69,6 +70,36 @@ awk -v p="$plain_median" -v b="$by_player_median" -v n="$count" 'BEGIN {
     printf "--rank --by-player --sha256      %9.1f ms (median, %.1f us per recording)\n",
            b / 1e6, b / 1e3 / n
     printf "ratio by player / plain batch: %.2f (goal <= 1.3)\n", b / p
+}'
+
+# One recording passed around: the same bytes in the folders of `count` players, each of whose
+# rows names the first few others. The standings must cost what the plain batch costs, give or
+# take, not grow with the square of the players.
+python3 - "$work/passed" "$count" "$(dirname "$0")/../support" <<'PY'
+import os, random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
+from recordings import typical_recording
+body = typical_recording(random.Random(10))
+for i in range(count):
+    player = os.path.join(folder, f"player{i:05d}")
+    os.makedirs(player)
+    with open(os.path.join(player, "run.rec"), "wb") as out:
+        out.write(body)
+PY
+passed_plain() { "$judge" --format csv "$work/passed"; }
+passed_by_player() { "$judge" --rank --by-player --format csv "$work/passed"; }
+passed_plain >/dev/null
+passed_by_player >/dev/null 2>&1
+passed_plain_times=""
+passed_by_player_times=""
+for ((i = 0; i < repetitions; i++)); do
+    passed_plain_times+="$(time_ns passed_plain) "
+    passed_by_player_times+="$(time_ns passed_by_player) "
+done
+awk -v p="$(printf '%s\n' $passed_plain_times | median)" \
+    -v b="$(printf '%s\n' $passed_by_player_times | median)" -v n="$count" 'BEGIN {
+    printf "one recording sent by %d players: by player / plain batch: %.2f\n", n, b / p
 }'
 
 # Memory does not depend on the recordings' sizes (rank_memory.sh shows it), so it is measured on
