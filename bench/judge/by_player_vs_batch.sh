@@ -49,21 +49,22 @@ bytes=$(du -sb "$folder" | cut -f1)
 echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"
 
 
+# The medians of `repetitions` runs of two commands, which take turns, after one run of each
+# that warms the page cache (nothing is dropped from it).
+medians_in_turns() {
+    local first_times="" second_times="" i
+    "$1" >/dev/null 2>&1
+    "$2" >/dev/null 2>&1
+    for ((i = 0; i < repetitions; i++)); do
+        first_times+="$(time_ns "$1") "
+        second_times+="$(time_ns "$2") "
+    done
+    echo "$(printf '%s\n' $first_times | median) $(printf '%s\n' $second_times | median)"
+}
+
 plain() { "$judge" --format csv "$folder/a" "$folder/b"; }
 by_player() { "$judge" --rank --by-player --sha256 --format csv "$folder/a" "$folder/b"; }
-
-# Warm the page cache once; nothing is dropped from it.
-plain >/dev/null
-by_player >/dev/null 2>&1
-
-plain_times=""
-by_player_times=""
-for ((i = 0; i < repetitions; i++)); do
-    plain_times+="$(time_ns plain) "
-    by_player_times+="$(time_ns by_player) "
-done
-plain_median=$(printf '%s\n' $plain_times | median)
-by_player_median=$(printf '%s\n' $by_player_times | median)
+read -r plain_median by_player_median < <(medians_in_turns plain by_player)
 awk -v p="$plain_median" -v b="$by_player_median" -v n="$count" 'BEGIN {
     printf "plain batch (csv)                %9.1f ms (median, %.1f us per recording)\n",
            p / 1e6, p / 1e3 / n
@@ -89,16 +90,8 @@ for i in range(count):
 PY
 passed_plain() { "$judge" --format csv "$work/passed"; }
 passed_by_player() { "$judge" --rank --by-player --format csv "$work/passed"; }
-passed_plain >/dev/null
-passed_by_player >/dev/null 2>&1
-passed_plain_times=""
-passed_by_player_times=""
-for ((i = 0; i < repetitions; i++)); do
-    passed_plain_times+="$(time_ns passed_plain) "
-    passed_by_player_times+="$(time_ns passed_by_player) "
-done
-awk -v p="$(printf '%s\n' $passed_plain_times | median)" \
-    -v b="$(printf '%s\n' $passed_by_player_times | median)" -v n="$count" 'BEGIN {
+read -r passed_plain_median passed_by_player_median < <(medians_in_turns passed_plain passed_by_player)
+awk -v p="$passed_plain_median" -v b="$passed_by_player_median" -v n="$count" 'BEGIN {
     printf "one recording sent by %d players: by player / plain batch: %.2f\n", n, b / p
 }'
 

@@ -27,6 +27,25 @@ std::span<const std::byte> BytesOf(std::string_view text) {
     return std::as_bytes(std::span(text.data(), text.size()));
 }
 
+// `size` bytes in which no two neighbours are alike.
+std::vector<std::byte> PatternBytes(std::size_t size) {
+    std::vector<std::byte> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::byte>(i * 7 + 3);
+    }
+    return bytes;
+}
+
+// What a source of `bytes` with `holes` reads: zeros in the holes.
+std::vector<std::byte> AsRead(std::vector<std::byte> bytes,
+                              const std::vector<testing::ByteRange>& holes) {
+    for (const testing::ByteRange& hole : holes) {
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(hole.offset), hole.length,
+                    std::byte{0});
+    }
+    return bytes;
+}
+
 TEST(Sha256, GivesTheStandardsDigestsWholeAndInPieces) {
     const std::string million(1000000, 'a');
     const struct {
@@ -73,10 +92,7 @@ TEST(Sha256, DigestTextsReadBackAndRejectWhatIsNoDigest) {
 // Whatever was read of a source before, wherever its holes are and whether it holds its bytes in
 // memory, the digest is that of all its bytes.
 TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
-    std::vector<std::byte> bytes(200000);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::byte>(i * 7 + 3);
-    }
+    const std::vector<std::byte> bytes = PatternBytes(200000);
     const struct {
         const char* name;
         std::vector<testing::ByteRange> holes;
@@ -89,11 +105,7 @@ TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
     SourceDigest digest;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::byte> dense = bytes;
-        for (const testing::ByteRange& hole : c.holes) {
-            std::fill_n(dense.begin() + static_cast<std::ptrdiff_t>(hole.offset), hole.length,
-                        std::byte{0});
-        }
+        const std::vector<std::byte> dense = AsRead(bytes, c.holes);
         testing::HoledMemorySource source(bytes, c.holes);
         std::vector<std::byte> start(5000);
         source.read(start);
@@ -126,21 +138,14 @@ TEST(SourceDigest, HashesHolesOnlyUpToTheLimit) {
          {{0, kMost / 2}, {kMost / 2 + kRead, kMost / 2 + 1}},
          false},
     };
-    std::vector<std::byte> bytes(static_cast<std::size_t>(kMost + 3 * kRead));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::byte>(i * 13 + 5);
-    }
+    const std::vector<std::byte> bytes = PatternBytes(static_cast<std::size_t>(kMost + 3 * kRead));
     const std::vector<std::byte> small(bytes.begin(), bytes.begin() + 1000);
     SourceDigest digest;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::byte> dense = bytes;
-        for (const testing::ByteRange& hole : c.holes) {
-            std::fill_n(dense.begin() + static_cast<std::ptrdiff_t>(hole.offset), hole.length,
-                        std::byte{0});
-        }
         testing::HoledMemorySource source(bytes, c.holes);
-        EXPECT_EQ(digest.of(source), c.digested ? std::optional(Sha256Of(dense)) : std::nullopt);
+        EXPECT_EQ(digest.of(source),
+                  c.digested ? std::optional(Sha256Of(AsRead(bytes, c.holes))) : std::nullopt);
         testing::HoledMemorySource after(small, {});
         EXPECT_EQ(digest.of(after), Sha256Of(small));
     }
