@@ -1,11 +1,13 @@
 #include "judge/judge_command.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory_resource>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "judge/recording_opener.h"
 #include "platform/code_page.h"
 #include "platform/native_path.h"
+#include "platform/sha256.h"
 #include "platform/visible_text.h"
 #include "standings/judge_record.h"
 #include "standings/ranking.h"
@@ -56,6 +59,13 @@ class OutputBuffer {
     std::ostream& out_;
     std::string text_;
 };
+
+// A recording read whose fingerprint was asked for and could not be taken: it is compared with
+// no other, and the sha256 column is missing.
+constexpr std::string_view kNotFingerprinted =
+    "no SHA-256 taken: more than 16 MiB of the file are holes (claimed, not stored), too many "
+    "to hash; it is compared with no other recording";
+static_assert(SourceDigest::kMostHoleBytes == std::uint64_t{16} << 20, "the message says 16 MiB");
 
 // Every message names what it is about by a path or a text that came from outside.
 void Report(std::ostream& err, std::string_view subject, std::string_view message) {
@@ -191,7 +201,8 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
     std::vector<InFlight> recordings(std::min(inFlight, std::max<std::size_t>(total, 1)));
     std::vector<RecordingWorkspace> workspaces(std::max<std::size_t>(workers, 1));
     // The same bytes are found by their SHA-256, so the standings by player always need it.
-    if (byPlayer || options.layout.sha256) {
+    const bool fingerprinted = byPlayer || options.layout.sha256;
+    if (fingerprinted) {
         for (RecordingWorkspace& workspace : workspaces) {
             workspace.digest.emplace();
         }
@@ -216,6 +227,9 @@ int Judge(const JudgeOptions& options, std::ostream& out, std::ostream& err,
             JudgeInput& input = collected.inputs[i];
             if (!recording.opening.problem.empty()) {
                 reports.problem(PathBytes(input.path), recording.opening.problem);
+            }
+            if (fingerprinted && recording.opening.file && !recording.judged.sha256) {
+                reports.problem(PathBytes(input.path), kNotFingerprinted);
             }
             JudgeRecord record =
                 MakeJudgeRecord(PathBytes(input.path), recording.judged.analysis, utf8, i, memory);

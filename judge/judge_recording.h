@@ -16,7 +16,8 @@ namespace zelvan {
 // What judging one recording gives; its record is made from this in the batch's order.
 struct JudgedRecording {
     RecordingAnalysis analysis;
-    // When asked for: the SHA-256 of the very bytes the analysis read.
+    // When asked for: the SHA-256 of the very bytes the analysis read. None, although asked
+    // for, for a file whose holes are too large to hash (see SourceDigest).
     std::optional<Sha256Digest> sha256;
 };
 

@@ -1,7 +1,38 @@
 #include "judge/player_of_path.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace zelvan {
 namespace {
+
+// The standard library compiles an expression by recursing once for every item of a sequence
+// and once for every level of groups, so that a long enough pattern, or one nested deep enough,
+// exhausts the stack before any limit of its own is reached. No pattern for a path needs more.
+constexpr std::size_t kLongestPattern = 4096;
+constexpr std::size_t kDeepestGroups = 64;
+
+// How deep the groups of `text` nest: its parentheses that are neither escaped nor in a class.
+std::size_t GroupDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inClass = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            ++i;
+        } else if (inClass) {
+            inClass = c != ']';
+        } else if (c == '[') {
+            inClass = true;
+        } else if (c == '(') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 // The separators that a walk joins names with, and that a user may have typed in the root.
 #ifdef _WIN32
@@ -13,6 +44,16 @@ constexpr std::string_view kSeparators = "/";
 }  // namespace
 
 std::optional<PlayerPattern> PlayerPattern::parse(const std::string& text, std::string& error) {
+    if (text.size() > kLongestPattern) {
+        error = "--player-from takes a pattern of at most " + std::to_string(kLongestPattern) +
+                " bytes; this one has " + std::to_string(text.size());
+        return std::nullopt;
+    }
+    if (const std::size_t depth = GroupDepth(text); depth > kDeepestGroups) {
+        error = "--player-from \"" + text + "\" nests its groups " + std::to_string(depth) +
+                " deep; at most " + std::to_string(kDeepestGroups) + " can be used";
+        return std::nullopt;
+    }
     auto flags = std::regex::ECMAScript;
 #ifdef __GLIBCXX__
     // The standard library's default matcher recurses once per character matched, and a long

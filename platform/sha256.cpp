@@ -67,16 +67,22 @@ std::string DigestBase64(const Sha256Digest& digest) {
     return text;
 }
 
-Sha256Digest SourceDigest::of(RewindableSource& source) {
+std::optional<Sha256Digest> SourceDigest::of(RewindableSource& source) {
     source.rewind();
     if (const std::optional<std::span<const std::byte>> held = source.heldBytes()) {
         sha256_.update(*held);
         source.skip(held->size());
         return sha256_.finish();
     }
+    std::uint64_t holeBytes = 0;
     for (;;) {
         std::uint64_t zeros = source.zerosAhead();
         if (zeros > 0) {
+            if (zeros > kMostHoleBytes - holeBytes) {
+                sha256_.finish();  // starts over for the next source
+                return std::nullopt;
+            }
+            holeBytes += zeros;
             zeros = source.skip(zeros);
             std::fill(buffer_.begin(), buffer_.end(), std::byte{0});
             while (zeros > 0) {

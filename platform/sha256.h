@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -53,7 +54,13 @@ inline std::string Sha256Hex(std::span<const std::byte> bytes) {
 // is kept from one source to the next, so that memory stays flat over a batch.
 class SourceDigest {
   public:
-    Sha256Digest of(RewindableSource& source);
+    // Hashing a hole costs what reading as many bytes would, while a file claims terabytes of
+    // them for nothing: a source whose holes hold more zeros than this has no digest, rather
+    // than keep its reader hashing zeros for hours. Recordings are a small fraction of it.
+    static constexpr std::uint64_t kMostHoleBytes = std::uint64_t{16} << 20;
+
+    // Nothing for a source whose holes hold more than kMostHoleBytes.
+    std::optional<Sha256Digest> of(RewindableSource& source);
 
   private:
     Sha256 sha256_;

@@ -124,8 +124,13 @@ std::vector<PlayerStanding> PlayerStandings::ranked() const {
                   [](const Copy* a, const Copy* b) { return a->path < b->path; });
         for (const Copy* own : holders) {
             Marks mark{own->path, {}, holders.size() - 1};
+            // Only the first few are looked at, or many holders would cost the square of their
+            // number.
             for (const Copy* other : holders) {
-                if (other != own && mark.others.size() < kMostNamedCopies) {
+                if (mark.others.size() == kMostNamedCopies) {
+                    break;
+                }
+                if (other != own) {
                     mark.others.push_back(other->path);
                 }
             }

@@ -2,7 +2,8 @@
 # Times `zelvan-judge --rank --by-player --sha256` on 10,000 typical recordings of 20 KB, in
 # folders of players, against the plain batch of the same files (`zelvan-judge --format csv`),
 # in one run and from a warm cache, and prints the ratio (goal: 1.3 or less). The runs take
-# turns, so a machine that slows down slows both alike. Then the peak memory of --rank and of
+# turns, so a machine that slows down slows both alike. Then the same for one recording sent
+# by as many players, each of whom the standings mark. Then the peak memory of --rank and of
 # --rank --by-player --sha256 for 10,000 and 40,000 recordings: what each further recording
 # adds, which the standings by player keep near what --rank needs, plus the fingerprint.
 #
@@ -48,27 +49,50 @@ bytes=$(du -sb "$folder" | cut -f1)
 echo "recordings: $count in $folder ($((bytes / 1024)) KiB), $repetitions runs each"
 
 
+# The medians of `repetitions` runs of two commands, which take turns, after one run of each
+# that warms the page cache (nothing is dropped from it).
+medians_in_turns() {
+    local first_times="" second_times="" i
+    "$1" >/dev/null 2>&1
+    "$2" >/dev/null 2>&1
+    for ((i = 0; i < repetitions; i++)); do
+        first_times+="$(time_ns "$1") "
+        second_times+="$(time_ns "$2") "
+    done
+    echo "$(printf '%s\n' $first_times | median) $(printf '%s\n' $second_times | median)"
+}
+
 plain() { "$judge" --format csv "$folder/a" "$folder/b"; }
 by_player() { "$judge" --rank --by-player --sha256 --format csv "$folder/a" "$folder/b"; }
-
-# Warm the page cache once; nothing is dropped from it.
-plain >/dev/null
-by_player >/dev/null 2>&1
-
-plain_times=""
-by_player_times=""
-for ((i = 0; i < repetitions; i++)); do
-    plain_times+="$(time_ns plain) "
-    by_player_times+="$(time_ns by_player) "
-done
-plain_median=$(printf '%s\n' $plain_times | median)
-by_player_median=$(printf '%s\n' $by_player_times | median)
+read -r plain_median by_player_median < <(medians_in_turns plain by_player)
 awk -v p="$plain_median" -v b="$by_player_median" -v n="$count" 'BEGIN {
     printf "plain batch (csv)                %9.1f ms (median, %.1f us per recording)\n",
            p / 1e6, p / 1e3 / n
     printf "--rank --by-player --sha256      %9.1f ms (median, %.1f us per recording)\n",
            b / 1e6, b / 1e3 / n
     printf "ratio by player / plain batch: %.2f (goal <= 1.3)\n", b / p
+}'
+
+# One recording passed around: the same bytes in the folders of `count` players, each of whose
+# rows names the first few others. The standings must cost what the plain batch costs, give or
+# take, not grow with the square of the players.
+python3 - "$work/passed" "$count" "$(dirname "$0")/../support" <<'PY'
+import os, random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
+from recordings import typical_recording
+body = typical_recording(random.Random(10))
+for i in range(count):
+    player = os.path.join(folder, f"player{i:05d}")
+    os.makedirs(player)
+    with open(os.path.join(player, "run.rec"), "wb") as out:
+        out.write(body)
+PY
+passed_plain() { "$judge" --format csv "$work/passed"; }
+passed_by_player() { "$judge" --rank --by-player --format csv "$work/passed"; }
+read -r passed_plain_median passed_by_player_median < <(medians_in_turns passed_plain passed_by_player)
+awk -v p="$passed_plain_median" -v b="$passed_by_player_median" -v n="$count" 'BEGIN {
+    printf "one recording sent by %d players: by player / plain batch: %.2f\n", n, b / p
 }'
 
 # Memory does not depend on the recordings' sizes (rank_memory.sh shows it), so it is measured on

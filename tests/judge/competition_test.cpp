@@ -2,6 +2,8 @@
 // and ranked.
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "tests/judge/judge_fixture.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/recording_bytes.h"
+#include "tests/support/sparse_file.h"
 
 namespace zelvan::judge_test {
 namespace {
@@ -233,6 +236,45 @@ TEST_F(CompetitionTest, ByPlayerFromAPattern) {
     EXPECT_EQ(result.err, "zelvan-judge: " + Native("flat/loose.rec") +
                               ": --player-from finds no player in its path; ranked under its own "
                               "path\n");
+}
+
+// A file of a few bytes can claim any number of holes for nothing; hashing them all would keep
+// the batch busy for as long as reading that many bytes. Such a recording is judged, said to
+// have no fingerprint (exit status 1), and compared with no other; the rest keep theirs.
+TEST_F(CompetitionTest, ARecordingOfLargeHolesIsJudgedWithoutAFingerprint) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows reads holes as zeros, like any data: there are none to skip";
+#else
+    const std::string bytes =
+        RecordingBytes("QWQUU001.LEV", {{testing::TimeForHundredths(1549), 0}});
+    const std::filesystem::path sparse = temp_.path() / "cup" / "mallory" / "run1.rec";
+    std::filesystem::create_directories(sparse.parent_path());
+    const std::vector<testing::FilePiece> pieces{
+        {0,
+         std::vector<std::byte>(reinterpret_cast<const std::byte*>(bytes.data()),
+                                reinterpret_cast<const std::byte*>(bytes.data()) + bytes.size())}};
+    if (!testing::WriteSparseFile(sparse, std::uint64_t{256} << 20, pieces) ||
+        !testing::HasHoles(sparse)) {
+        GTEST_SKIP() << "this file system makes no holes";
+    }
+    const ProcessResult result = RunJudgeProcess(
+        {"--rank", "--by-player", "--sha256", "--format", "csv", "cup"}, temp_.utf8Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, ::testing::HasSubstr("zelvan-judge: " + Native("cup/mallory/run1.rec") +
+                                                 ": no SHA-256 taken: more than 16 MiB"));
+    const std::optional<std::vector<CsvRow>> rows = ReadCsv(result.out);
+    ASSERT_TRUE(rows.has_value()) << result.out;
+    ASSERT_EQ(rows->size(), 6U);
+    for (const CsvRow& row : *rows) {
+        SCOPED_TRACE(row[1]);
+        const bool mallory = row[1] == "mallory";
+        // place, player, runs, path, ..., verdict, sha256, same_as
+        EXPECT_EQ(row[10].empty(), mallory);
+        if (mallory) {
+            EXPECT_EQ(row[2], "1");
+        }
+    }
+#endif
 }
 
 // Without a pattern, a recording named by itself lies in no player's folder.

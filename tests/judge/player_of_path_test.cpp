@@ -114,5 +114,47 @@ TEST(PlayerPattern, RefusesWhatCannotTellAPlayer) {
     }
 }
 
+// The standard library's compiler recurses for every item of a sequence and every level of
+// groups, deeper than a stack reaches, before its own limit on the automaton's size: such
+// patterns are refused with a reason, never compiled. Up to the limits they work, and a
+// parenthesis that is escaped or in a class opens no group.
+TEST(PlayerPattern, RefusesWhatWouldExhaustTheStackAndTakesWhatIsWithinTheLimits) {
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '(') + "[a-z]+" + std::string(depth, ')') + "_";
+    };
+    const struct {
+        std::string pattern;
+        const char* why;
+    } refused[] = {
+        {nested(2000), "nests its groups 2000 deep; at most 64"},
+        {nested(65), "nests its groups 65 deep; at most 64"},
+        {"(x)" + std::string(60000, 'a'), "at most 4096 bytes; this one has 60003"},
+        {"^([a-z]+)" + std::string(4088, '_'), "at most 4096 bytes; this one has 4097"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.pattern.substr(0, 80));
+        std::string error;
+        EXPECT_FALSE(PlayerPattern::parse(c.pattern, error).has_value());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+
+    std::string escaped = "^";
+    for (int i = 0; i < 100; ++i) {
+        escaped += "\\(?[(]?";
+    }
+    const std::string taken[] = {
+        nested(64),
+        "^([a-z]+)" + std::string(4087, '_'),
+        escaped + "([a-z]+)_",
+    };
+    for (const std::string& text : taken) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const std::optional<PlayerPattern> pattern = Pattern(text);
+        ASSERT_TRUE(pattern.has_value());
+        const std::string path = "flat/alice" + std::string(4087, '_') + "run1.rec";
+        EXPECT_EQ(PlayerOf(path, "flat", &*pattern), std::optional<std::string_view>("alice"));
+    }
+}
+
 }  // namespace
 }  // namespace zelvan

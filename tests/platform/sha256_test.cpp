@@ -1,7 +1,10 @@
 // SHA-256 through the system's implementation: the standard's test vectors, fed whole and in
-// pieces; the digest's texts; and a source read through, holes and all, the same as its bytes.
+// pieces; the digest's texts; and a source read through, holes and all, the same as its bytes,
+// as long as its holes are not too large to hash.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <span>
@@ -22,6 +25,25 @@ namespace {
 
 std::span<const std::byte> BytesOf(std::string_view text) {
     return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+// `size` bytes in which no two neighbours are alike.
+std::vector<std::byte> PatternBytes(std::size_t size) {
+    std::vector<std::byte> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::byte>(i * 7 + 3);
+    }
+    return bytes;
+}
+
+// What a source of `bytes` with `holes` reads: zeros in the holes.
+std::vector<std::byte> AsRead(std::vector<std::byte> bytes,
+                              const std::vector<testing::ByteRange>& holes) {
+    for (const testing::ByteRange& hole : holes) {
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(hole.offset), hole.length,
+                    std::byte{0});
+    }
+    return bytes;
 }
 
 TEST(Sha256, GivesTheStandardsDigestsWholeAndInPieces) {
@@ -70,10 +92,7 @@ TEST(Sha256, DigestTextsReadBackAndRejectWhatIsNoDigest) {
 // Whatever was read of a source before, wherever its holes are and whether it holds its bytes in
 // memory, the digest is that of all its bytes.
 TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
-    std::vector<std::byte> bytes(200000);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::byte>(i * 7 + 3);
-    }
+    const std::vector<std::byte> bytes = PatternBytes(200000);
     const struct {
         const char* name;
         std::vector<testing::ByteRange> holes;
@@ -86,11 +105,7 @@ TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
     SourceDigest digest;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::byte> dense = bytes;
-        for (const testing::ByteRange& hole : c.holes) {
-            std::fill_n(dense.begin() + static_cast<std::ptrdiff_t>(hole.offset), hole.length,
-                        std::byte{0});
-        }
+        const std::vector<std::byte> dense = AsRead(bytes, c.holes);
         testing::HoledMemorySource source(bytes, c.holes);
         std::vector<std::byte> start(5000);
         source.read(start);
@@ -103,6 +118,37 @@ TEST(SourceDigest, HashesEverythingFromTheFirstByte) {
     held.read(start);
     EXPECT_EQ(digest.of(held), Sha256Of(bytes));
     EXPECT_EQ(digest.of(held), Sha256Of(bytes));
+}
+
+// Holes are hashed as the zeros they read as, up to the limit in all; a source whose holes hold
+// more has no digest, however its holes are cut, and the next source is hashed from a fresh
+// start. The holes start where the digest's reads end, so that none of them is read instead.
+TEST(SourceDigest, HashesHolesOnlyUpToTheLimit) {
+    constexpr std::uint64_t kMost = SourceDigest::kMostHoleBytes;
+    constexpr std::uint64_t kRead = 1 << 16;
+    const struct {
+        const char* name;
+        std::vector<testing::ByteRange> holes;
+        bool digested;
+    } cases[] = {
+        {"one hole of the limit", {{kRead, kMost}}, true},
+        {"two holes of the limit in all", {{0, kMost / 2}, {kMost / 2 + kRead, kMost / 2}}, true},
+        {"one hole of a byte more", {{kRead, kMost + 1}}, false},
+        {"two holes of a byte more in all",
+         {{0, kMost / 2}, {kMost / 2 + kRead, kMost / 2 + 1}},
+         false},
+    };
+    const std::vector<std::byte> bytes = PatternBytes(static_cast<std::size_t>(kMost + 3 * kRead));
+    const std::vector<std::byte> small(bytes.begin(), bytes.begin() + 1000);
+    SourceDigest digest;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::HoledMemorySource source(bytes, c.holes);
+        EXPECT_EQ(digest.of(source),
+                  c.digested ? std::optional(Sha256Of(AsRead(bytes, c.holes))) : std::nullopt);
+        testing::HoledMemorySource after(small, {});
+        EXPECT_EQ(digest.of(after), Sha256Of(small));
+    }
 }
 
 // Where the system cannot make a sparse file, a dense one of the same bytes is read.
